@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Frames per second of the windowed game under a virtual X server with Mesa's software
+# rasteriser: play (capped at the game's 50 and uncapped), the bare loop (clear and present
+# only) and the CPU cost of the still home screen at 20 fps. Single-threaded rasterising
+# (LP_NUM_THREADS=0) and Mesa's default threads.
+#   bench/window_fps.sh [path/to/quillbop]   (default: build/release/quillbop)
+#   QB_ASSETS=DIR bench/window_fps.sh         (another assets folder)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+EXE=${1:-build/release/quillbop}
+[ -x "$EXE" ] || { echo "window_fps: build $EXE first (make build-release)" >&2; exit 2; }
+command -v xvfb-run >/dev/null || { echo "window_fps: xvfb-run is missing" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '1.0 call StartHomeEndState\n' >"$work/play.txt"
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe ASAN_OPTIONS=detect_leaks=0
+
+# One windowed run; prints the statistics line the game writes at exit.
+run() {
+    local threads=$1
+    shift
+    local envs=()
+    [ "$threads" = default ] || envs=(LP_NUM_THREADS="$threads")
+    local assets=()
+    [ -z "${QB_ASSETS:-}" ] || assets=(--assets-dir "$QB_ASSETS")
+    env -u LP_NUM_THREADS "${envs[@]}" xvfb-run -a -s "-screen 0 1080x1920x24" "$EXE" \
+        "${assets[@]}" --seed 5 --now 2026-05-01T09:00:00 --data-dir "$work/data" --config-dir "$work/config" \
+        "$@" 2>&1 >/dev/null | grep '^{"frames"' | tail -1
+}
+
+for threads in 0 default; do
+    echo "== LP_NUM_THREADS=$threads"
+    # Play runs from 1.3 s; the row is at speed by 4.3 s and the first wall comes after 10 s.
+    echo "play, capped:    $(run "$threads" --script "$work/play.txt" --stats-from 4 --quit-after 9)"
+    echo "play, uncapped:  $(run "$threads" --script "$work/play.txt" --stats-from 4 --quit-after 9 --uncapped)"
+    echo "bare loop:       $(run "$threads" --bare-loop --uncapped --stats-from 1 --quit-after 5)"
+    echo "home at 20 fps:  $(run "$threads" --stats-from 2 --quit-after 8)"
+done
+echo "(cpuPerSecond: CPU seconds of the game's process per real second; the X server's share"
+echo " of presenting each frame is not included)"

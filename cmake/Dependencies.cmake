@@ -1,0 +1,43 @@
+# Third-party libraries, all from Debian. The web check sees only header-only ones,
+# staged into the build tree so that emcc never searches the host's /usr/include.
+add_library(qb_deps_engine INTERFACE)
+add_library(qb_deps_platform INTERFACE)
+add_library(qb_deps_app INTERFACE)
+add_library(qb_deps_audio_tools INTERFACE)
+
+if(QB_WEB_CHECK)
+  set(stage ${CMAKE_BINARY_DIR}/host-headers)
+  file(MAKE_DIRECTORY ${stage})
+  # OpenAL comes with Emscripten; the decoder and the beat detector need these headers.
+  foreach(h nlohmann glm fmt sodium sodium.h stb aubio)
+    if(NOT EXISTS ${stage}/${h})
+      file(CREATE_LINK /usr/include/${h} ${stage}/${h} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(qb_deps_engine SYSTEM INTERFACE ${stage})
+  target_compile_definitions(qb_deps_engine INTERFACE FMT_HEADER_ONLY GLM_FORCE_SILENT_WARNINGS)
+  target_compile_options(qb_deps_engine INTERFACE -Wno-deprecated-experimental-coroutine)
+  return()
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(glm REQUIRED)
+find_package(CLI11 REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+
+# Sound: OpenAL Soft (output), stb_vorbis (decoding, header only), aubio (beat detection),
+# libvorbis (encoding the generated sounds at build time).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+if(NOT EXISTS /usr/include/stb/stb_vorbis.h)
+  message(FATAL_ERROR "stb_vorbis not found: install libstb-dev")
+endif()
+
+target_link_libraries(qb_deps_engine INTERFACE fmt::fmt nlohmann_json::nlohmann_json glm::glm
+                                               PkgConfig::OPENAL)
+target_link_libraries(qb_deps_platform INTERFACE PkgConfig::SODIUM PkgConfig::AUBIO)
+target_link_libraries(qb_deps_audio_tools INTERFACE PkgConfig::VORBISENC)
+target_link_libraries(qb_deps_app INTERFACE CLI11::CLI11)

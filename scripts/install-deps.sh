@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package Quillbop needs to build, run and test.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential g++ cmake ninja-build pkg-config ccache clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libsodium-dev libcli11-dev libfmt-dev libglm-dev
+  emscripten
+  libsdl2-dev libegl-dev libgles-dev libstb-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libegl1-mesa libgles2
+  desktop-file-utils appstream
+  libopenal-dev libopenal1 libvorbis-dev libogg-dev libaubio-dev aubio-tools
+  clang-14 libclang-rt-14-dev bc
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+# Lists may be missing on a fresh image; refresh them when apt knows none of our packages.
+if ! apt-cache show "${missing[0]}" >/dev/null 2>&1 || [ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v lock)" ]; then
+  $SUDO apt-get update -q
+fi
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

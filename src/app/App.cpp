@@ -1,0 +1,436 @@
+#include "app/App.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/Autoplay.h"
+#include "app/ScriptCommands.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/Backend.h"
+#include "engine/backend/Letterbox.h"
+#include "engine/backend/Renderer.h"
+#include "engine/core/Engine.h"
+#include "game/ZuGame.h"
+#include "game/ZuGameManager.h"
+#include "platform/Platform.h"
+#include "platform/anticheat/TamperDetector.h"
+#include "platform/gif/GifRecorder.h"
+#include "platform/localization/Localization.h"
+#include "platform/paths/DataDirectory.h"
+#include "platform/services/AdvertisingId.h"
+#include "platform/services/RatePrompt.h"
+#include "platform/settings/Settings.h"
+#include "platform/store/PlainStore.h"
+#include "platform/store/ProtectedStore.h"
+#include "platform/store/SaveFile.h"
+#include "ui/ZuUISplashPanel.h"
+
+namespace {
+
+// The device clock starts at the system's local time unless the run says otherwise.
+engine::DateTime SystemLocalNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return engine::DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                       local.tm_hour, local.tm_min, local.tm_sec);
+}
+}  // namespace
+
+// Declared in the order they must be built; destroyed in reverse, so the game's object tree
+// (inside the engine) goes before the stores it writes to.
+struct App::Parts {
+    std::string dataDir;
+    std::optional<platform::Settings> settings;
+    std::unique_ptr<engine::Engine> engine;
+    std::optional<platform::Localization> localization;
+    std::unique_ptr<platform::TamperDetector> tamper;
+    std::optional<platform::SaveFile> saveFile;
+    std::optional<platform::PlainStore> plainStore;
+    std::optional<platform::ProtectedStore> protectedStore;
+    std::unique_ptr<platform::GifRecorder> gif;
+    std::unique_ptr<platform::RatePrompt> ratePrompt;
+    std::unique_ptr<platform::AdvertisingId> advertisingId;
+    platform::Platform platform;
+    uint64_t storeWrites = 0;
+
+    ~Parts() {
+        // The game's objects go first: they still talk to the stores while they close.
+        if (engine)
+            engine->DestroyAllObjects();
+    }
+};
+
+App::App(AppOptions options) : options_(std::move(options)), parts_(std::make_unique<Parts>()) {}
+
+App::~App() {
+    parts_.reset();
+    if (ownsTraceFile_ && traceFile_)
+        std::fclose(traceFile_);
+}
+
+engine::Engine& App::engine() {
+    return *parts_->engine;
+}
+
+uint64_t App::storeWriteCount() const {
+    return parts_->storeWrites;
+}
+
+bool App::Init(std::string* error) {
+    Parts& p = *parts_;
+    const std::filesystem::path assets = options_.assetsDir;
+
+    // Settings: shipped defaults, then the player's own file.
+    const auto env = platform::DataDirectory::ProcessEnvironment();
+    const std::string configDir =
+        platform::DataDirectory::ResolveConfigDir(options_.configDir, env).value_or(".");
+    std::string settingsError;
+    p.settings = platform::Settings::Load(
+        (assets / "settings.json").string(),
+        (std::filesystem::path(configDir) / "settings.json").string(), &settingsError);
+    if (!p.settings) {
+        *error = settingsError;
+        return false;
+    }
+
+    // Where saves live; a directory that cannot be written is a clear error, not lost data.
+    const auto dataDir = platform::DataDirectory::ResolveDataDir(options_.dataDir, env);
+    if (!dataDir) {
+        *error = "no data directory: set XDG_DATA_HOME or HOME, or pass --data-dir";
+        return false;
+    }
+    p.dataDir = *dataDir;
+    std::string dirError;
+    if (!platform::DataDirectory::EnsureWritable(p.dataDir, &dirError)) {
+        *error = dirError;
+        return false;
+    }
+
+    // Script: checked whole before anything runs.
+    if (options_.script) {
+        std::ifstream in(*options_.script, std::ios::binary);
+        if (!in) {
+            *error = fmt::format("cannot read script {}", *options_.script);
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string scriptError;
+        script_ = engine::Script::Parse(text.str(), ScriptCommands::Table(), *options_.script,
+                                        &scriptError);
+        if (!script_) {
+            *error = scriptError;
+            return false;
+        }
+    }
+
+    engine::DateTime start = SystemLocalNow();
+    if (options_.now) {
+        auto parsed = engine::DateTime::Parse(*options_.now);
+        if (!parsed) {
+            *error = fmt::format("--now \"{}\" is not YYYY-MM-DDTHH:MM:SS", *options_.now);
+            return false;
+        }
+        start = *parsed;
+    }
+
+    engine::EngineConfig config;
+    config.assetsRoot = assets;
+    config.seed = options_.seed ? *options_.seed : std::random_device{}();
+    config.clockStart = start;
+    p.engine = std::make_unique<engine::Engine>(config);
+    engine::Engine& e = *p.engine;
+    e.resources().AddRoot(QB_GENERATED_ASSETS_DIR);
+    // Headless runs are silent (their clock runs faster than the sound card); a WAV file, if
+    // asked for, records the mix at the engine's pace.
+    engine::AudioDevice::Configure(
+        options_.audioOut
+            ? engine::AudioDeviceOptions{engine::AudioOutput::WaveFile, *options_.audioOut}
+        : options_.headless ? engine::AudioDeviceOptions{}
+                            : engine::AudioDeviceOptions{engine::AudioOutput::Speakers, {}});
+
+    // Trace before anything writes.
+    if (options_.trace) {
+        traceFile_ = std::fopen(options_.trace->c_str(), "wb");
+        if (!traceFile_) {
+            *error = fmt::format("cannot write trace {}", *options_.trace);
+            return false;
+        }
+        ownsTraceFile_ = true;
+    } else if (options_.headless) {
+        traceFile_ = stdout;
+    }
+    // A windowed run keeps the console for messages unless a trace file is asked for.
+    e.trace().SetOutput(traceFile_);
+    WireTrace();
+
+    // The device as the game sees it; headless values come from the settings.
+    const platform::Settings& s = *p.settings;
+    engine::DeviceInfo& d = e.device();
+    d.systemMemoryMB = static_cast<int>(s.GetInt("device.systemMemoryMB").value_or(4096));
+    d.processorCount = static_cast<int>(s.GetInt("device.processorCount").value_or(8));
+    d.graphicsMemoryMB = static_cast<int>(s.GetInt("device.graphicsMemoryMB").value_or(1024));
+    d.screenWidth = static_cast<int>(s.GetInt("device.screenWidth").value_or(1080));
+    d.screenHeight = static_cast<int>(s.GetInt("device.screenHeight").value_or(1920));
+    d.dpi = static_cast<float>(s.GetFloat("device.dpi").value_or(440.0));
+
+    std::string termsError;
+    p.localization = platform::Localization::Load((assets / "localization" / "terms.json").string(),
+                                                  e.log(), &termsError);
+    if (!p.localization)
+        e.log().Error("{}", termsError);
+    p.tamper = std::make_unique<platform::TamperDetector>(e.log());
+    p.saveFile = platform::SaveFile::Open(p.dataDir, "SaveData.es3", e.log());
+    p.plainStore = platform::PlainStore::Open(p.dataDir, e.log());
+    p.protectedStore = platform::ProtectedStore::Open(
+        p.dataDir, s.GetString("protectedStore.secret").value_or(""), e.log(), p.tamper.get());
+    p.gif = std::make_unique<platform::GifRecorder>();
+    p.ratePrompt = std::make_unique<platform::RatePrompt>(*p.plainStore);
+    p.ratePrompt->RecordLaunch(e.clock().Now());
+    p.advertisingId = std::make_unique<platform::AdvertisingId>(e, *p.plainStore);
+
+    auto traceSave = [&e, &p](const char* store) {
+        return [&e, &p, store](std::string_view key, const nlohmann::json& value) {
+            ++p.storeWrites;
+            e.trace().Event("save").Str("store", store).Str("key", key).Raw("value", value.dump());
+        };
+    };
+    p.saveFile->SetWriteListener(traceSave("file"));
+    p.plainStore->SetWriteListener(traceSave("plain"));
+    p.protectedStore->SetWriteListener(traceSave("protected"));
+
+    p.platform.dataDir = p.dataDir;
+    p.platform.settings = &*p.settings;
+    p.platform.saveFile = &*p.saveFile;
+    p.platform.plainStore = &*p.plainStore;
+    p.platform.protectedStore = &*p.protectedStore;
+    p.platform.tamperDetector = p.tamper.get();
+    p.platform.localization = p.localization ? &*p.localization : nullptr;
+    p.platform.gifRecorder = p.gif.get();
+    p.platform.ratePrompt = p.ratePrompt.get();
+    p.platform.advertisingId = p.advertisingId.get();
+
+    if (beforeBuild_)
+        beforeBuild_(e);
+    if (!ZuGame::TryBuild(e, p.platform, error))
+        return false;
+    if (options_.autoplay) {
+        // Last in the tree, so it sees each frame's world after the game has updated it.
+        e.CreateObject("Autoplay")
+            .AddComponent<Autoplay>(options_.autoplaySkill, options_.autoplayContinue,
+                                    config.seed ^ 0x9e3779b97f4a7c15ULL);
+    }
+    return true;
+}
+
+void App::WireTrace() {
+    engine::Engine& e = *parts_->engine;
+    // Warnings and errors go to the console and into the trace; info only to the console
+    // when nothing else would show it.
+    e.log().Attach([&e](engine::LogLevel level, std::string_view msg) {
+        if (level == engine::LogLevel::Info)
+            return;
+        engine::Log::WriteToStderr(level, msg);
+        e.trace().Event("log").Str("level", engine::LogLevelName(level)).Str("msg", msg);
+    });
+}
+
+void App::RunHeadlessSplash() {
+    // Until a splash screen measures the frame rate, the app stands in for it.
+    if (splashDone_ || (splashDone_ = ZuUISplashPanel::Instance != nullptr))
+        return;
+    engine::Engine& e = *parts_->engine;
+    if (e.time().frameCount >= 2 && e.time().unscaledTime >= 0.5 - 1e-9) {
+        splashDone_ = true;
+        if (ZuGameManager::Instance)
+            ZuGameManager::Instance->FinishStartSplashPanel(50.0f);
+    }
+}
+
+void App::RunDueScript() {
+    engine::Engine& e = *parts_->engine;
+    if (script_) {
+        script_->RunDue(e.time().unscaledTime,
+                        [&e](const engine::ScriptCommand& cmd) { ScriptCommands::Run(e, cmd); });
+    }
+}
+
+bool App::Step() {
+    engine::Engine& e = *parts_->engine;
+    RunDueScript();
+    if (e.quitRequested())
+        return false;
+    e.TickHeadless();
+    RunHeadlessSplash();
+    return !e.quitRequested();
+}
+
+void App::Finish(const std::string& reason) {
+    engine::Engine& e = *parts_->engine;
+    if (parts_->protectedStore)
+        parts_->protectedStore->Save();
+    e.trace().Event("quit").Str("reason", reason);
+    e.trace().Flush();
+}
+
+int App::Run() {
+    return options_.headless ? RunHeadless() : RunWindowed();
+}
+
+int App::RunHeadless() {
+    engine::Engine& e = *parts_->engine;
+    const double limit =
+        options_.maxSeconds > 0.0 ? options_.maxSeconds : AppOptions::kHeadlessDefaultSeconds;
+    std::string reason = "max-seconds";
+    while (e.time().unscaledTime < limit - 1e-9) {
+        if (!Step()) {
+            reason = "quit";
+            break;
+        }
+    }
+    Finish(reason);
+    return 0;
+}
+
+void App::RunWindowedSplash() {
+    if (splashDone_ || (splashDone_ = ZuUISplashPanel::Instance != nullptr))
+        return;
+    engine::Engine& e = *parts_->engine;
+    const engine::GameTime& t = e.time();
+    if (t.frameCount >= 2 && t.unscaledTime >= 0.5) {
+        splashDone_ = true;
+        const float measured =
+            static_cast<float>(static_cast<double>(t.frameCount) / t.unscaledTime);
+        if (ZuGameManager::Instance)
+            ZuGameManager::Instance->FinishStartSplashPanel(measured);
+    }
+}
+
+int App::RunWindowed() {
+    engine::Engine& e = *parts_->engine;
+    if (!backendFactory_) {
+        std::fprintf(stderr, "quillbop: this build has no window backend; use --headless\n");
+        return 3;
+    }
+    backend_ = backendFactory_();
+    engine::WindowConfig wc;
+    wc.fullscreen = options_.fullscreen;
+    std::string error;
+    if (!backend_->Open(wc, &error)) {
+        std::fprintf(stderr, "quillbop: %s (use --headless to play without a window)\n",
+                     error.c_str());
+        return 3;
+    }
+    engine::Renderer& renderer = *backend_->renderer();
+    engine::RendererConfig rc;
+    rc.assetsRoot = options_.assetsDir;
+    rc.fontPath = parts_->settings->GetString(
+        "render.fontPath", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    if (!renderer.Init(rc, &error)) {
+        std::fprintf(stderr, "quillbop: the renderer cannot start: %s\n", error.c_str());
+        return 3;
+    }
+    backend_->FillDeviceInfo(e.device());
+    e.log().Info("Window open: {}", e.device().graphicsApi);
+
+    auto shots = window_.screenshots;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t nextShot = 0;
+    double limit = window_.quitAfter;
+    if (options_.maxSeconds > 0.0)
+        limit = limit > 0.0 ? std::min(limit, options_.maxSeconds) : options_.maxSeconds;
+
+    const double start = backend_->Now();
+    double last = start;
+    double deadline = start;
+    double statsStart = -1.0, statsCpu = 0.0;
+    int64_t statsFrames = 0;
+    std::string reason = "closed";
+    for (;;) {
+        backend_->PollEvents(e);
+        if (backend_->closeRequested())
+            break;
+        const bool bare = window_.bareLoop;
+        if (!bare) {
+            RunDueScript();
+            if (e.quitRequested()) {
+                reason = "quit";
+                break;
+            }
+        }
+        const double now = backend_->Now();
+        if (!bare) {
+            e.Tick(now - last);
+            RunWindowedSplash();
+        }
+        last = now;
+        backend_->SetVSync(e.policy().vSyncCount > 0);
+        backend_->SetScreenSaverAllowed(!e.policy().neverSleep);
+
+        const engine::WindowMetrics m = backend_->metrics();
+        const engine::Viewport viewport = engine::Letterbox::Fit(m.drawableWidth, m.drawableHeight);
+        if (!backend_->hidden()) {
+            if (bare)
+                renderer.RenderBare(viewport);
+            else
+                renderer.Render(e, viewport);
+        }
+        // Script times and screenshot times are on the same clock: the engine's real time.
+        const double elapsed = bare ? now - start : e.time().unscaledTime;
+        while (nextShot < shots.size() && elapsed >= shots[nextShot].first) {
+            if (renderer.SaveScreenshot(shots[nextShot].second, &error))
+                e.log().Info("Screenshot {} at {:.2f} s", shots[nextShot].second, elapsed);
+            else
+                e.log().Error("Screenshot failed: {}", error);
+            ++nextShot;
+        }
+        backend_->Present();
+
+        if (window_.statsFrom >= 0.0 && elapsed >= window_.statsFrom) {
+            if (statsStart < 0.0) {
+                statsStart = backend_->Now();
+                statsCpu = backend_->ProcessCpuSeconds();
+            } else {
+                ++statsFrames;
+            }
+        }
+        if (limit > 0.0 && elapsed >= limit) {
+            reason = "quit-after";
+            break;
+        }
+        if (!bare && e.quitRequested()) {
+            reason = "quit";
+            break;
+        }
+        if (!window_.uncapped) {
+            // Sleep to the next frame's time; a frame that ran late starts the beat again.
+            const int fps = backend_->hidden() ? 10 : (bare ? 50 : e.time().targetFrameRate);
+            const double period = 1.0 / std::max(1, fps);
+            const double after = backend_->Now();
+            deadline += period;
+            if (deadline < after - period)
+                deadline = after;
+            backend_->SleepUntil(deadline);
+        }
+    }
+    if (statsStart >= 0.0) {
+        const double seconds = backend_->Now() - statsStart;
+        const double cpu = backend_->ProcessCpuSeconds() - statsCpu;
+        std::fprintf(stderr,
+                     "{\"frames\":%lld,\"seconds\":%.3f,\"fps\":%.2f,\"cpuPerSecond\":%.4f,"
+                     "\"targetFrameRate\":%d}\n",
+                     static_cast<long long>(statsFrames), seconds,
+                     seconds > 0.0 ? static_cast<double>(statsFrames) / seconds : 0.0,
+                     seconds > 0.0 ? cpu / seconds : 0.0, e.time().targetFrameRate);
+    }
+    Finish(reason);
+    return 0;
+}

@@ -1,0 +1,86 @@
+// App: one run of the game. It resolves the directories, loads the settings, opens the stores,
+// builds the engine and the game's object tree, and runs the frame loop until the game or the
+// script quits. Headless: frames of exactly 1/target-frame-rate seconds driven by the script.
+// Windowed: real-time frames through a window backend, paced by sleeping to the target frame
+// rate, with the script's commands at their real times. Everything it builds is released when
+// the App goes away.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "engine/headless/Script.h"
+
+namespace engine {
+class Backend;
+class Engine;
+}  // namespace engine
+
+class App {
+  public:
+    // What only a windowed run uses.
+    struct WindowOptions {
+        // PNG files of the window's picture, each taken after the first frame drawn at or past
+        // its time (real seconds since launch, as script times).
+        std::vector<std::pair<double, std::string>> screenshots;
+        double quitAfter = 0.0;   // real seconds; 0 runs until the window closes or the game quits
+        bool bareLoop = false;    // no game frames: clear and present only (the loop's own cost)
+        bool uncapped = false;    // never sleep: as many frames as the machine makes
+        double statsFrom = -1.0;  // from this real time on, count frames and CPU time; print
+                                  // them at exit (below 0: no statistics)
+    };
+    using BackendFactory = std::unique_ptr<engine::Backend> (*)();
+
+    explicit App(AppOptions options);
+    ~App();
+
+    // Sets up everything; false with `error` set when the run cannot start.
+    bool Init(std::string* error);
+    // Runs until quit; returns the process exit code.
+    int Run();
+    // One headless frame: due script commands, the frame, the splash stand-in. False once the
+    // game asked to quit.
+    bool Step();
+    // Called with the engine after it exists and before the game's tree is built (tests put
+    // stand-ins for other managers there).
+    void SetBeforeBuild(std::function<void(engine::Engine&)> hook) {
+        beforeBuild_ = std::move(hook);
+    }
+
+    // Where windowed runs get their window; without one, they fail to start.
+    void SetBackendFactory(BackendFactory factory) { backendFactory_ = factory; }
+    void SetWindowOptions(WindowOptions window) { window_ = std::move(window); }
+
+    engine::Engine& engine();
+    // Writes that reached a store so far (a save writes a file: not a steady frame's work).
+    uint64_t storeWriteCount() const;
+
+  private:
+    struct Parts;
+    void WireTrace();
+    void RunHeadlessSplash();
+    void RunDueScript();
+    int RunHeadless();
+    int RunWindowed();
+    // The splash stand-in of a windowed run hands over the frame rate it measured.
+    void RunWindowedSplash();
+    void Finish(const std::string& reason);
+
+    AppOptions options_;
+    std::unique_ptr<Parts> parts_;
+    std::optional<engine::Script> script_;
+    std::FILE* traceFile_ = nullptr;
+    bool ownsTraceFile_ = false;
+    bool splashDone_ = false;
+    std::function<void(engine::Engine&)> beforeBuild_;
+    BackendFactory backendFactory_ = nullptr;
+    WindowOptions window_;
+    // The window and its GPU context; the destructor releases the game's objects first.
+    std::unique_ptr<engine::Backend> backend_;
+};

@@ -1,0 +1,45 @@
+// Autoplay: plays the game the way a good player would, for soak tests, benchmarks and demo
+// recordings; it is not part of the game's rules. Before each wall it works out, from the
+// cube's jump curves and the row's speed, which charge and which moment of release carry the
+// cube through the hole with the most room, then presses and releases through the same input
+// queue a finger uses. Lower skills misjudge both a little. Between runs it goes home (or
+// continues with coins when allowed) and starts again.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/util/Random.h"
+#include "game/ZuGameState.h"
+
+class Autoplay : public engine::Component {
+  public:
+    struct Plan {
+        float charge = 0.0f;        // jump distance to release at
+        float takeoffDistance = 0;  // wall x minus cube x at take-off
+        float margin = -1.0f;       // room left around the cube at the tightest moment
+    };
+
+    Autoplay(float skill, bool continueRuns, uint64_t seed)
+        : skill_(skill), continueRuns_(continueRuns), random_(seed) {}
+
+    void Update() override;
+
+    // The best plan for a hole between holeBottom and holeTop (world heights of the free
+    // space) with the row sliding at rowSpeed; margin < 0 when nothing gets through.
+    static Plan PlanJump(float holeBottom, float holeTop, float rowSpeed, float chargeStep);
+    // Room left for a jump of `charge` taking off `takeoffDistance` before the wall.
+    static float Margin(float charge, float takeoffDistance, float holeBottom, float holeTop,
+                        float rowSpeed);
+
+  private:
+    void Press(bool down);
+    void UpdatePlay();
+
+    float skill_;
+    bool continueRuns_;
+    engine::Random random_;
+    ZuGameState lastState_ = ZuGameState::None;
+    double stateSince_ = 0.0;
+    bool pressing_ = false;
+    int plannedWall_ = -1;
+    Plan plan_;
+};

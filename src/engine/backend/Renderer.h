@@ -1,0 +1,51 @@
+// Renderer: draws one frame of the engine's scene from its active camera into a viewport of
+// the window, and reads the frame back. Implementations own their GPU objects; a frame in
+// steady play allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+struct RendererConfig {
+    std::filesystem::path assetsRoot = "assets";  // textures resolve under it
+    std::filesystem::path fontPath;               // a TrueType font for text labels
+};
+
+// Where the game's picture goes inside the window, in pixels from the bottom left.
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int targetWidth = 0;  // the whole drawable area
+    int targetHeight = 0;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int batchedObjects = 0;
+    int triangles = 0;
+};
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+
+    virtual bool Init(const RendererConfig& config, std::string* error) = 0;
+    // Clears the whole target (bars black) and draws the scene into the viewport.
+    virtual void Render(Engine& engine, const Viewport& viewport) = 0;
+    // Clears only: the cost of a frame without a scene.
+    virtual void RenderBare(const Viewport& viewport) = 0;
+    // Writes what was drawn last (before presenting) as a PNG file.
+    virtual bool SaveScreenshot(const std::filesystem::path& file, std::string* error) = 0;
+    virtual const RenderStats& stats() const = 0;
+    // "OpenGL ES 3.0 Mesa ..." once initialised.
+    virtual std::string apiName() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// DeviceInfo: what the game may ask about the machine it runs on. The desktop backend fills
+// it from the system; headless runs take it from settings so that runs are reproducible.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+struct DeviceInfo {
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float dpi = 440.0f;
+    int systemMemoryMB = 4096;
+    int processorCount = 8;
+    int graphicsMemoryMB = 1024;
+    std::string graphicsApi = "none";
+};
+
+// The engine policy the game sets at start-up.
+struct EnginePolicy {
+    int vSyncCount = 1;
+    bool neverSleep = false;
+    float gravityX = 0.0f;
+    float gravityY = -9.81f;
+    float gravityZ = 0.0f;
+};
+
+}  // namespace engine

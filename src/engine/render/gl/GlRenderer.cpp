@@ -1,0 +1,809 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkyRenderer.h"
+#include "engine/render/WaterSurface.h"
+#include "engine/render/gl/GlShaderSources.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine {
+
+namespace {
+
+const std::string kMainTex = "_MainTex";
+constexpr glm::vec3 kLit{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kUnlit{0.0f};
+constexpr int64_t kEvictAfterFrames = 600;
+
+void SetVertexLayout() {
+    constexpr GLsizei stride = sizeof(float) * 12;
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(sizeof(float) * 3));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(sizeof(float) * 6));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(sizeof(float) * 8));
+}
+
+glm::vec3 Position(const glm::mat4& m) {
+    return glm::vec3(m[3]);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    for (auto& [mesh, info] : meshes_) {
+        if (info.vao)
+            glDeleteVertexArrays(1, &info.vao);
+        if (info.vbo)
+            glDeleteBuffers(1, &info.vbo);
+        if (info.ibo)
+            glDeleteBuffers(1, &info.ibo);
+    }
+    if (streamVao_)
+        glDeleteVertexArrays(1, &streamVao_);
+    if (streamVbo_)
+        glDeleteBuffers(1, &streamVbo_);
+    if (streamIbo_)
+        glDeleteBuffers(1, &streamIbo_);
+}
+
+bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
+    static_assert(sizeof(Vertex) == sizeof(float) * 12, "the vertex layout is 12 floats");
+    config_ = config;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    apiName_ = std::string(version ? version : "OpenGL ES") + " (" +
+               (renderer ? renderer : "unknown") + ")";
+
+    if (!textured_.Build("surface", glsl::kTexturedFragment, error) ||
+        !plain_.Build("plain surface", glsl::kColorFragment, error) ||
+        !clip_.Build("sky", glsl::kClipVertex, glsl::kColorFragment, error) ||
+        !water_.Build("water", glsl::kWaterVertex, glsl::kColorFragment, error) ||
+        !post_.Init(error))
+        return false;
+    wu_ = {water_.Uniform("uViewProj"),  water_.Uniform("uModel"),    water_.Uniform("uWave"),
+           water_.Uniform("uFresColor"), water_.Uniform("uLightDir"), water_.Uniform("uCamPos"),
+           water_.Uniform("uHorizon"),   water_.Uniform("uFog")};
+
+    streamVertexCapacity_ = 1 << 16;
+    streamIndexCapacity_ = 3 << 16;
+    glGenVertexArrays(1, &streamVao_);
+    glBindVertexArray(streamVao_);
+    glGenBuffers(1, &streamVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertexCapacity_ * sizeof(Vertex)),
+                 nullptr, GL_DYNAMIC_DRAW);
+    SetVertexLayout();
+    glGenBuffers(1, &streamIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(streamIndexCapacity_ * sizeof(uint32_t)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+
+    textures_.Init(config.assetsRoot);
+    if (!config.fontPath.empty() && !font_.Load(config.fontPath, &fontError_))
+        fontError_ += "; text labels are not drawn";
+
+    vertices_.reserve(streamVertexCapacity_);
+    indices_.reserve(streamIndexCapacity_);
+    opaque_.reserve(1024);
+    opaqueOwn_.reserve(256);
+    transparent_.reserve(1024);
+    waters_.reserve(8);
+    opaqueCommands_.reserve(256);
+    transparentCommands_.reserve(512);
+    meshes_.reserve(512);
+    return true;
+}
+
+bool GlRenderer::SurfaceProgram::Build(const char* name, const char* fragment, std::string* error) {
+    if (!program.Build(name, glsl::kSurfaceVertex, fragment, error))
+        return false;
+    viewProj = program.Uniform("uViewProj");
+    model = program.Uniform("uModel");
+    normalMat = program.Uniform("uNormalMat");
+    tint = program.Uniform("uTint");
+    lightDir = program.Uniform("uLightDir");
+    camPos = program.Uniform("uCamPos");
+    fogColor = program.Uniform("uFogColor");
+    fog = program.Uniform("uFog");
+    program.Use();
+    glUniform1i(program.Uniform("uTex"), 0);
+    return true;
+}
+
+GlRenderer::MeshInfo& GlRenderer::Info(const Mesh& mesh) {
+    MeshInfo& info = meshes_[&mesh];
+    info.lastUsed = frameNumber_;
+    const bool changed = info.version != mesh.version ||
+                         info.data != static_cast<const void*>(mesh.positions.data()) ||
+                         info.vertexCount != mesh.positions.size() ||
+                         info.indexCount != mesh.indices.size();
+    if (changed) {
+        info.version = mesh.version;
+        info.data = mesh.positions.data();
+        info.vertexCount = mesh.positions.size();
+        info.indexCount = mesh.indices.size();
+        info.hasAlpha = false;
+        for (const glm::vec4& c : mesh.colors)
+            info.hasAlpha = info.hasAlpha || c.a < 0.999f;
+        // Its own buffers, if any, are refreshed when it is next drawn from them.
+        if (info.vbo) {
+            glDeleteVertexArrays(1, &info.vao);
+            glDeleteBuffers(1, &info.vbo);
+            glDeleteBuffers(1, &info.ibo);
+            info.vao = info.vbo = info.ibo = 0;
+        }
+    }
+    return info;
+}
+
+bool GlRenderer::Upload(MeshInfo& info, const Mesh& mesh, bool waterLayout) {
+    if (info.vao)
+        return true;
+    const size_t n = mesh.positions.size();
+    if (n == 0 || mesh.indices.empty())
+        return false;
+    // Built in the stream's CPU array, whose frame data is already on the GPU by now.
+    vertices_.clear();
+    if (waterLayout) {
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const uint16_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+            if (t[0] >= n || t[1] >= n || t[2] >= n)
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                vertices_.push_back({mesh.positions[t[k]], mesh.positions[t[(k + 1) % 3]],
+                                     glm::vec2(0.0f),
+                                     glm::vec4(mesh.positions[t[(k + 2) % 3]], 1.0f)});
+            }
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            vertices_.push_back({mesh.positions[i],
+                                 i < mesh.normals.size() ? mesh.normals[i] : kLit,
+                                 i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f),
+                                 i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f)});
+        }
+    }
+    glGenVertexArrays(1, &info.vao);
+    glBindVertexArray(info.vao);
+    glGenBuffers(1, &info.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, info.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STATIC_DRAW);
+    SetVertexLayout();
+    glGenBuffers(1, &info.ibo);
+    if (!waterLayout) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, info.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    }
+    info.drawCount = waterLayout ? vertices_.size() : mesh.indices.size();
+    glBindVertexArray(0);
+    vertices_.clear();
+    return true;
+}
+
+void GlRenderer::EvictUnused() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.lastUsed < frameNumber_ - kEvictAfterFrames) {
+            if (it->second.vao) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+            }
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Walk(GameObject& object, Engine& engine) {
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        GameObject& child = object.child(i);
+        if (!child.activeSelf() || child.isDestroyed())
+            continue;
+        Collect(child, engine);
+        Walk(child, engine);
+    }
+}
+
+void GlRenderer::Collect(GameObject& object, Engine& engine) {
+    for (size_t k = 0; k < object.componentCount(); ++k) {
+        const Component& c = object.component(k);
+        if (!c.enabled())
+            continue;
+        if (const auto* mr = dynamic_cast<const MeshRenderer*>(&c)) {
+            const MeshFilter* filter = object.GetComponent<MeshFilter>();
+            if (!filter || !filter->enabled() || !filter->mesh || filter->mesh->positions.empty())
+                continue;
+            const Mesh& mesh = *filter->mesh;
+            const Material* mat = mr->sharedMaterial;
+            Item item{
+                Kind::Mesh,
+                &c,
+                &mesh,
+                mat ? textures_.Get(mat->GetTexture(kMainTex), engine.log()) : textures_.white(),
+                0.0f,
+                mat ? mat->color : glm::vec4(1.0f),
+                object.transform().localToWorld()};
+            const MeshInfo& info = Info(mesh);
+            if (item.tint.a < 0.999f || info.hasAlpha)
+                transparent_.push_back(item);
+            else if (mesh.positions.size() > kBatchVertexLimit && !mesh.indices.empty())
+                opaqueOwn_.push_back(item);
+            else
+                opaque_.push_back(item);
+        } else if (const auto* line = dynamic_cast<const LineRenderer*>(&c)) {
+            if (line->positionCount() < 2)
+                continue;
+            const Material* mat = line->sharedMaterial;
+            glm::mat4 anchor(1.0f);
+            anchor[3] = glm::vec4(line->GetPosition(line->positionCount() / 2), 1.0f);
+            transparent_.push_back(
+                {Kind::Line, &c, nullptr,
+                 mat ? textures_.Get(mat->GetTexture(kMainTex), engine.log()) : textures_.white(),
+                 0.0f, mat ? mat->color : glm::vec4(1.0f), anchor});
+        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(&c)) {
+            if (ps->particleCount() <= 0)
+                continue;
+            const Material* mat = ps->sharedMaterial;
+            glm::mat4 anchor(1.0f);
+            anchor[3] = glm::vec4(object.transform().position(), 1.0f);
+            transparent_.push_back(
+                {Kind::Particles, &c, nullptr,
+                 mat ? textures_.Get(mat->GetTexture(kMainTex), engine.log()) : textures_.white(),
+                 0.0f, mat ? mat->color : glm::vec4(1.0f), anchor});
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(&c)) {
+            if (label->text().empty() || !font_.loaded() || label->color.a <= 0.0f)
+                continue;
+            transparent_.push_back({Kind::Text, &c, nullptr, font_.texture(), 0.0f, glm::vec4(1.0f),
+                                    object.transform().localToWorld()});
+        } else if (const auto* shadow = dynamic_cast<const BlobShadow*>(&c)) {
+            if (shadow->opacity <= 0.0f || shadow->size <= 0.0f)
+                continue;
+            glm::mat4 anchor(1.0f);
+            anchor[3] = glm::vec4(object.transform().position(), 1.0f);
+            transparent_.push_back(
+                {Kind::Shadow, &c, nullptr, textures_.disc(), 0.0f, glm::vec4(1.0f), anchor});
+        } else if (const auto* cam = dynamic_cast<const Camera*>(&c)) {
+            if (frame_.camera)
+                continue;
+            frame_.camera = cam;
+            const PostEffect* effect = object.GetComponent<PostEffect>();
+            frame_.postEffect = effect && effect->enabled();
+            const Transform& t = object.transform();
+            const glm::quat rot = t.rotation();
+            frame_.camPos = t.position();
+            frame_.camRight = rot * glm::vec3(1, 0, 0);
+            frame_.camUp = rot * glm::vec3(0, 1, 0);
+            frame_.camForward = rot * glm::vec3(0, 0, 1);
+        } else if (const auto* sky = dynamic_cast<const SkyRenderer*>(&c)) {
+            if (!frame_.sky && sky->sharedMaterial)
+                frame_.sky = sky->sharedMaterial;
+        } else if (const auto* water = dynamic_cast<const WaterSurface*>(&c)) {
+            waters_.push_back(water);
+        }
+    }
+}
+
+void GlRenderer::PushCommand(std::vector<Command>& list, GLuint texture, uint32_t firstIndex) {
+    const auto end = static_cast<uint32_t>(indices_.size());
+    if (end == firstIndex)
+        return;
+    if (!list.empty() && list.back().texture == texture &&
+        list.back().firstIndex + list.back().indexCount == firstIndex) {
+        list.back().indexCount += end - firstIndex;
+        return;
+    }
+    list.push_back({texture, firstIndex, end - firstIndex});
+}
+
+void GlRenderer::AppendMesh(const Item& item, bool lit) {
+    const Mesh& m = *item.mesh;
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    const size_t n = m.positions.size();
+    const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(item.model));
+    const bool normals = m.normals.size() >= n;
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
+        glm::vec3 normal = kUnlit;
+        if (lit) {
+            normal = normals ? normalMat * m.normals[i] : kLit;
+            const float len = glm::length(normal);
+            normal = len > 1e-6f ? normal / len : kLit;
+        }
+        vertices_.push_back({glm::vec3(item.model * glm::vec4(m.positions[i], 1.0f)), normal,
+                             i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f), c * item.tint});
+    }
+    if (m.indices.empty()) {
+        for (size_t i = 0; i + 2 < n; i += 3) {
+            for (size_t k = 0; k < 3; ++k)
+                indices_.push_back(base + static_cast<uint32_t>(i + k));
+        }
+        return;
+    }
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        if (m.indices[i] >= n || m.indices[i + 1] >= n || m.indices[i + 2] >= n)
+            continue;
+        for (size_t k = 0; k < 3; ++k)
+            indices_.push_back(base + m.indices[i + k]);
+    }
+}
+
+void GlRenderer::AppendQuad(const glm::vec3& center, const glm::vec3& right, const glm::vec3& up,
+                            const glm::vec4& color, const glm::vec2& uv0, const glm::vec2& uv1) {
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.push_back({center - right - up, kUnlit, {uv0.x, uv1.y}, color});
+    vertices_.push_back({center + right - up, kUnlit, {uv1.x, uv1.y}, color});
+    vertices_.push_back({center + right + up, kUnlit, {uv1.x, uv0.y}, color});
+    vertices_.push_back({center - right + up, kUnlit, {uv0.x, uv0.y}, color});
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+        indices_.push_back(base + k);
+}
+
+void GlRenderer::AppendLine(const Item& item) {
+    const auto& line = static_cast<const LineRenderer&>(*item.component);
+    const int n = line.positionCount();
+    float total = 0.0f;
+    for (int i = 1; i < n; ++i)
+        total += glm::distance(line.GetPosition(i - 1), line.GetPosition(i));
+    if (total <= 1e-6f)
+        return;
+    const float half = line.width * 0.5f;
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    float along = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const glm::vec3 p = line.GetPosition(i);
+        if (i > 0)
+            along += glm::distance(line.GetPosition(i - 1), p);
+        const glm::vec3 a = line.GetPosition(std::max(0, i - 1));
+        const glm::vec3 b = line.GetPosition(std::min(n - 1, i + 1));
+        glm::vec3 side = glm::cross(b - a, frame_.camPos - p);
+        const float len = glm::length(side);
+        side = len > 1e-6f ? side / len : frame_.camUp;
+        const float u = along / total;
+        const glm::vec4 color = glm::mix(line.startColor, line.endColor, u) * item.tint;
+        vertices_.push_back({p - side * half, kUnlit, {u, 1.0f}, color});
+        vertices_.push_back({p + side * half, kUnlit, {u, 0.0f}, color});
+    }
+    for (uint32_t i = 0; i + 1 < static_cast<uint32_t>(n); ++i) {
+        const uint32_t v = base + i * 2;
+        for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u})
+            indices_.push_back(v + k);
+    }
+}
+
+void GlRenderer::AppendParticles(const Item& item) {
+    const auto& ps = static_cast<const ParticleSystem&>(*item.component);
+    const glm::vec3 offset =
+        ps.main.simulationSpace == ParticleSpace::Local ? Position(item.model) : glm::vec3(0.0f);
+    const Particle* p = ps.particles();
+    for (int i = 0; i < ps.particleCount(); ++i) {
+        const float half = p[i].size * 0.5f;
+        AppendQuad(p[i].position + offset, frame_.camRight * half, frame_.camUp * half,
+                   p[i].color * item.tint, {0.0f, 0.0f}, {1.0f, 1.0f});
+    }
+}
+
+void GlRenderer::AppendText(const Item& item) {
+    const auto& label = static_cast<const TextLabel&>(*item.component);
+    const std::string& text = label.text();
+    const float scale = label.fontSize / font_.pixelHeight();
+    const float width = font_.Measure(text);
+    float startX = 0.0f;
+    if (label.alignment == TextAlignment::Center)
+        startX = -width * 0.5f;
+    else if (label.alignment == TextAlignment::Right)
+        startX = -width;
+    // Digits sit centred on the object's origin.
+    const float lift = font_.digitHeight() * 0.5f;
+    const glm::vec4 shadow(0.0f, 0.0f, 0.0f, 0.22f * label.color.a);
+    for (int pass = 0; pass < 2; ++pass) {
+        const float shift = pass == 0 ? font_.pixelHeight() * 0.035f : 0.0f;
+        const glm::vec4 color = pass == 0 ? shadow : label.color;
+        float x = 0.0f;
+        GlFontAtlas::Quad q{};
+        for (char ch : text) {
+            if (!font_.Glyph(ch, &x, &q) || q.x1 <= q.x0)
+                continue;
+            const float x0 = (startX + q.x0 + shift) * scale, x1 = (startX + q.x1 + shift) * scale;
+            const float y0 = (-q.y0 - lift - shift) * scale, y1 = (-q.y1 - lift - shift) * scale;
+            const auto base = static_cast<uint32_t>(vertices_.size());
+            auto at = [&item](float lx, float ly) {
+                return glm::vec3(item.model * glm::vec4(lx, ly, 0.0f, 1.0f));
+            };
+            vertices_.push_back({at(x0, y1), kUnlit, {q.s0, q.t1}, color});
+            vertices_.push_back({at(x1, y1), kUnlit, {q.s1, q.t1}, color});
+            vertices_.push_back({at(x1, y0), kUnlit, {q.s1, q.t0}, color});
+            vertices_.push_back({at(x0, y0), kUnlit, {q.s0, q.t0}, color});
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                indices_.push_back(base + k);
+        }
+    }
+}
+
+void GlRenderer::AppendShadow(const Item& item) {
+    const auto& shadow = static_cast<const BlobShadow&>(*item.component);
+    const glm::vec3 p = Position(item.model);
+    if (p.y < kGroundY - 0.25f)
+        return;
+    const float half = shadow.baseSize * shadow.size * 0.5f;
+    AppendQuad({p.x, kGroundY + 0.02f, p.z}, {half, 0.0f, 0.0f}, {0.0f, 0.0f, half},
+               {0.0f, 0.0f, 0.0f, 0.5f * std::min(shadow.opacity, 1.0f)}, {0.0f, 0.0f},
+               {1.0f, 1.0f});
+}
+
+void GlRenderer::BuildOpaque() {
+    for (Item& item : opaque_)
+        item.depth = glm::dot(Position(item.model) - frame_.camPos, frame_.camForward);
+    // By texture to merge draws, near first within one so hidden pixels are rejected early.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return a.texture != b.texture ? a.texture < b.texture : a.depth < b.depth;
+    });
+    for (const Item& item : opaque_) {
+        const auto first = static_cast<uint32_t>(indices_.size());
+        AppendMesh(item, true);
+        PushCommand(opaqueCommands_, item.texture, first);
+    }
+}
+
+void GlRenderer::BuildTransparent() {
+    for (Item& item : transparent_)
+        item.depth = glm::dot(Position(item.model) - frame_.camPos, frame_.camForward);
+    // Shadows lie on the ground under everything else; the rest goes far to near.
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        const bool sa = a.kind == Kind::Shadow, sb = b.kind == Kind::Shadow;
+        if (sa != sb)
+            return sa;
+        return a.depth > b.depth;
+    });
+    for (const Item& item : transparent_) {
+        const auto first = static_cast<uint32_t>(indices_.size());
+        switch (item.kind) {
+            case Kind::Mesh:
+                AppendMesh(item, true);
+                break;
+            case Kind::Line:
+                AppendLine(item);
+                break;
+            case Kind::Particles:
+                AppendParticles(item);
+                break;
+            case Kind::Text:
+                AppendText(item);
+                break;
+            case Kind::Shadow:
+                AppendShadow(item);
+                break;
+        }
+        PushCommand(transparentCommands_, item.texture, first);
+    }
+}
+
+void GlRenderer::BuildSky() {
+    skyFirst_ = static_cast<uint32_t>(indices_.size());
+    skyCount_ = 0;
+    if (!frame_.sky)
+        return;
+    const glm::vec4 bottom = frame_.sky->GetColor("_Color1");
+    const glm::vec4 top = frame_.sky->GetColor("_Color2");
+    const float exponent = std::max(frame_.sky->GetFloat("_Exponent", 1.0f), 0.01f);
+    // Bands across the view, coloured per vertex: a curve of the exponent, no per-pixel work.
+    constexpr int kBands = 16;
+    const auto base = static_cast<uint32_t>(vertices_.size());
+    for (int i = 0; i <= kBands; ++i) {
+        const float t = static_cast<float>(i) / kBands;
+        glm::vec4 c = glm::mix(bottom, top, std::pow(t, exponent));
+        c.a = 1.0f;
+        const float y = t * 2.0f - 1.0f;
+        vertices_.push_back({{-1.0f, y, 1.0f}, kUnlit, {0.0f, t}, c});
+        vertices_.push_back({{1.0f, y, 1.0f}, kUnlit, {1.0f, t}, c});
+    }
+    for (uint32_t i = 0; i < kBands; ++i) {
+        const uint32_t v = base + i * 2;
+        for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u})
+            indices_.push_back(v + k);
+    }
+    skyCount_ = static_cast<uint32_t>(indices_.size()) - skyFirst_;
+}
+
+void GlRenderer::SetSurfaceUniforms(SurfaceProgram& p) {
+    p.program.Use();
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    const glm::vec3 light = glm::normalize(lightDirection);
+    glUniform3f(p.lightDir, light.x, light.y, light.z);
+    glUniform3f(p.camPos, frame_.camPos.x, frame_.camPos.y, frame_.camPos.z);
+    glUniform3f(p.fogColor, frame_.horizon.x, frame_.horizon.y, frame_.horizon.z);
+    glUniform3f(p.fog, fogStart, fogEnd, frame_.sky ? fogStrength : 0.0f);
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+    const glm::mat3 identity3(1.0f);
+    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+    glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+GlRenderer::SurfaceProgram& GlRenderer::ProgramFor(GLuint texture) {
+    SurfaceProgram& p = texture == textures_.white() ? plain_ : textured_;
+    if (bound_ != &p) {
+        p.program.Use();
+        bound_ = &p;
+    }
+    return p;
+}
+
+void GlRenderer::DrawStream(const std::vector<Command>& list) {
+    if (list.empty())
+        return;
+    glBindVertexArray(streamVao_);
+    for (const Command& cmd : list) {
+        ProgramFor(cmd.texture);
+        glBindTexture(GL_TEXTURE_2D, cmd.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(cmd.firstIndex * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(cmd.indexCount / 3);
+    }
+}
+
+void GlRenderer::DrawWater(Engine& engine) {
+    if (waters_.empty())
+        return;
+    water_.Use();
+    glUniformMatrix4fv(wu_.viewProj, 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    const glm::vec3 light = glm::normalize(lightDirection);
+    glUniform3f(wu_.lightDir, light.x, light.y, light.z);
+    glUniform3f(wu_.camPos, frame_.camPos.x, frame_.camPos.y, frame_.camPos.z);
+    glUniform3f(wu_.horizon, frame_.horizon.x, frame_.horizon.y, frame_.horizon.z);
+    glUniform3f(wu_.fog, fogStart, fogEnd, frame_.sky ? fogStrength : 0.0f);
+    const double t = engine.time().unscaledTime;
+    for (const WaterSurface* w : waters_) {
+        MeshInfo& info = Info(w->mesh());
+        if (!Upload(info, w->mesh(), true))
+            continue;
+        glm::mat4 model = w->transform().localToWorld();
+        if (w->followCamera) {
+            const float cell = w->cellSizeX() * w->transform().lossyScale().x;
+            if (cell > 1e-4f) {
+                const float shift = std::round((frame_.camPos.x - model[3].x) / cell) * cell;
+                model = glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f, 0.0f)) * model;
+            }
+        }
+        const float k = w->waveLength > 1e-3f ? 6.2831853f / w->waveLength : 0.0f;
+        const float phase =
+            static_cast<float>(std::fmod(t * w->waveSpeed, 1000.0) * 6.283185307179586);
+        glUniformMatrix4fv(wu_.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniform4f(wu_.wave, w->waveHeight, k, phase, 0.0f);
+        const glm::vec4 fres =
+            w->sharedMaterial ? w->sharedMaterial->GetColor("_FresColor") : glm::vec4(0.2f);
+        glUniform4f(wu_.fres, fres.r, fres.g, fres.b, fres.a);
+        glBindVertexArray(info.vao);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(info.drawCount));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(info.drawCount / 3);
+    }
+}
+
+void GlRenderer::DrawSky() {
+    if (skyCount_ == 0)
+        return;
+    clip_.Use();
+    bound_ = nullptr;
+    glBindVertexArray(streamVao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(skyCount_), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(skyFirst_ * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::Render(Engine& engine, const Viewport& viewport) {
+    ++frameNumber_;
+    lastViewport_ = viewport;
+    stats_ = {};
+    if (!fontError_.empty() && !fontErrorReported_) {
+        engine.log().Warning("{}", fontError_);
+        fontErrorReported_ = true;
+    }
+    frame_ = Frame{};
+    opaque_.clear();
+    opaqueOwn_.clear();
+    transparent_.clear();
+    waters_.clear();
+    vertices_.clear();
+    indices_.clear();
+    opaqueCommands_.clear();
+    transparentCommands_.clear();
+    Walk(engine.sceneRoot(), engine);
+    if (frameNumber_ % kEvictAfterFrames == 0)
+        EvictUnused();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, viewport.targetWidth, viewport.targetHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame_.camera)
+        return;
+    DrawScene(engine, viewport);
+}
+
+void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
+    const Camera& cam = *frame_.camera;
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    const glm::mat4 proj =
+        glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), aspect, std::max(cam.nearClip, 1e-3f),
+                              std::max(cam.farClip, cam.nearClip + 1e-2f));
+    const glm::mat4 view =
+        glm::lookAtLH(frame_.camPos, frame_.camPos + frame_.camForward, frame_.camUp);
+    frame_.viewProj = proj * view;
+    frame_.horizon =
+        frame_.sky ? glm::vec3(frame_.sky->GetColor("_Color1")) : glm::vec3(cam.clearColor);
+    frame_.horizon = glm::clamp(frame_.horizon, glm::vec3(0.0f), glm::vec3(1.0f));
+
+    BuildOpaque();
+    BuildTransparent();
+    BuildSky();
+    stats_.batchedObjects = static_cast<int>(opaque_.size() + transparent_.size());
+    if (vertices_.size() > streamVertexCapacity_) {
+        streamVertexCapacity_ = vertices_.capacity();
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(streamVertexCapacity_ * sizeof(Vertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBindVertexArray(streamVao_);
+    if (indices_.size() > streamIndexCapacity_) {
+        streamIndexCapacity_ = indices_.capacity();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(streamIndexCapacity_ * sizeof(uint32_t)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (!vertices_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                        vertices_.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
+                        indices_.data());
+    }
+
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (cullBackFaces) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    }
+    SetSurfaceUniforms(textured_);
+    SetSurfaceUniforms(plain_);
+    bound_ = &plain_;
+    for (const Item& item : opaqueOwn_) {
+        MeshInfo& info = Info(*item.mesh);
+        if (!Upload(info, *item.mesh, false))
+            continue;
+        SurfaceProgram& p = ProgramFor(item.texture);
+        glBindVertexArray(info.vao);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform4f(p.tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(info.drawCount), GL_UNSIGNED_SHORT,
+                       nullptr);
+        // Back to the stream's values for the batched draws.
+        const glm::mat4 identity(1.0f);
+        const glm::mat3 identity3(1.0f);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
+        glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(info.drawCount / 3);
+    }
+    DrawStream(opaqueCommands_);
+    glDisable(GL_CULL_FACE);
+    DrawWater(engine);
+    bound_ = nullptr;
+
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    DrawSky();
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    DrawStream(transparentCommands_);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+
+    if (frame_.postEffect)
+        post_.Apply(viewport);
+}
+
+void GlRenderer::RenderBare(const Viewport& viewport) {
+    lastViewport_ = viewport;
+    stats_ = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, viewport.targetWidth, viewport.targetHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glClearColor(0.2f, 0.2f, 0.22f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
+    const int w = lastViewport_.targetWidth, h = lastViewport_.targetHeight;
+    if (w <= 0 || h <= 0) {
+        *error = "nothing was drawn yet";
+        return false;
+    }
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // Rows come bottom first; PNG wants the top first.
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* src = &rgba[static_cast<size_t>((h - 1 - y) * w) * 4];
+        unsigned char* dst = &rgb[static_cast<size_t>(y * w) * 3];
+        for (int x = 0; x < w; ++x) {
+            dst[x * 3 + 0] = src[x * 4 + 0];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    if (!stbi_write_png(file.string().c_str(), w, h, 3, rgb.data(), w * 3)) {
+        *error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

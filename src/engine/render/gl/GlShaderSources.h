@@ -1,0 +1,112 @@
+// GlShaderSources: the renderer's GLSL ES 3.00 programs, written for this game. Lighting, fog
+// and the water's facets are worked out per vertex, so fragments only fetch and write: that
+// keeps a software rasteriser at full frame rate.
+#pragma once
+
+namespace engine::glsl {
+
+// Meshes, ribbons, particles and text. A zero normal means unlit.
+inline constexpr const char* kSurfaceVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform vec4 uTint;
+uniform vec3 uLightDir;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, strength
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 c = aColor * uTint;
+    if (dot(aNormal, aNormal) > 0.25) {
+        vec3 n = normalize(uNormalMat * aNormal);
+        c.rgb *= 0.56 + 0.44 * max(dot(n, uLightDir), 0.0);
+        float d = distance(world.xyz, uCamPos);
+        c.rgb = mix(c.rgb, uFogColor, clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * uFog.z);
+    }
+    vColor = c;
+    vUV = aUV;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kTexturedFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    oColor = vColor * texture(uTex, vUV);
+}
+)";
+
+inline constexpr const char* kColorFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
+// Geometry already in clip space with a colour per vertex: the sky's bands.
+inline constexpr const char* kClipVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPos, 1.0);
+}
+)";
+
+// The sea: every vertex knows its triangle's three corners (its own in aPos, the others in
+// aOther1 and aOther2), lifts all three by two crossing waves and shades the face, so each
+// facet comes out one flat colour. Brighter toward the horizon, where a sea mirrors the sky.
+inline constexpr const char* kWaterVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aOther1;
+layout(location = 3) in vec4 aOther2;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec4 uWave;  // height, 2*pi/length, phase (radians), unused
+uniform vec4 uFresColor;
+uniform vec3 uLightDir;
+uniform vec3 uCamPos;
+uniform vec3 uHorizon;
+uniform vec3 uFog;
+out vec4 vColor;
+vec3 Lift(vec3 p) {
+    vec4 w = uModel * vec4(p, 1.0);
+    float a = w.x * uWave.y + uWave.z;
+    float b = (w.z * 0.8 - w.x * 0.45) * uWave.y * 1.3 - uWave.z * 0.7;
+    w.y += uWave.x * (0.6 * sin(a) + 0.4 * sin(b));
+    return w.xyz;
+}
+void main() {
+    vec3 a = Lift(aPos);
+    vec3 b = Lift(aOther1);
+    vec3 c = Lift(aOther2.xyz);
+    vec3 n = normalize(cross(b - a, c - a));
+    n *= sign(n.y + 1e-6);
+    vec3 mid = (a + b + c) / 3.0;
+    vec3 toEye = normalize(uCamPos - mid);
+    float fres = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 4.0);
+    float light = max(dot(n, uLightDir), 0.0);
+    vec3 col = uFresColor.rgb * (0.75 + 0.5 * light);
+    col = mix(col, uHorizon, fres * 0.35);
+    float d = distance(mid, uCamPos);
+    col = mix(col, uHorizon, clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * uFog.z * 0.6);
+    vColor = vec4(col, 1.0);
+    gl_Position = uViewProj * vec4(a, 1.0);
+}
+)";
+
+}  // namespace engine::glsl

@@ -1,0 +1,200 @@
+#include "engine/ui/EventSystem.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+Component* TargetComponent(const GameObject& o) {
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (c.enabled() && dynamic_cast<PointerTarget*>(&c))
+            return &c;
+    }
+    return nullptr;
+}
+
+bool Touchable(const GameObject& o) {
+    if (TargetComponent(o))
+        return true;
+    const Image* img = o.GetComponent<Image>();
+    return img && img->enabled() && img->raycastTarget;
+}
+
+// Walks in tree order; the last hit is the front-most one.
+void Walk(const GameObject& o, const glm::vec2& p, GameObject*& hit) {
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        GameObject& c = o.child(i);
+        if (!c.activeSelf() || c.isDestroyed())
+            continue;
+        if (const CanvasGroup* g = c.GetComponent<CanvasGroup>();
+            g && g->enabled() && !g->blocksRaycasts)
+            continue;
+        if (Touchable(c) && RectTransform::CanvasRect(c).Contains(p))
+            hit = &c;
+        Walk(c, p, hit);
+    }
+}
+
+bool Contains(const GameObject& root, const Component* c) {
+    for (size_t i = 0; i < root.childCount(); ++i) {
+        const GameObject& o = root.child(i);
+        for (size_t k = 0; k < o.componentCount(); ++k) {
+            if (&o.component(k) == c)
+                return true;
+        }
+        if (Contains(o, c))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void EventSystem::OnEnable() {
+    engine().input().SetPointerSink(this);
+}
+
+void EventSystem::OnDisable() {
+    if (engine().input().pointerSink() == this)
+        engine().input().SetPointerSink(nullptr);
+    pressed_ = false;
+}
+
+void EventSystem::OnDestroy() {
+    OnDisable();
+}
+
+EventSystem* EventSystem::Current(Engine& engine) {
+    return dynamic_cast<EventSystem*>(engine.input().pointerSink());
+}
+
+GameObject* EventSystem::HitObject(const glm::vec2& position) const {
+    GameObject* hit = nullptr;
+    Walk(gameObject(), position, hit);
+    return hit;
+}
+
+PointerTarget* EventSystem::ReceiverFor(GameObject* object) const {
+    // A group that is not interactable takes the touch and gives it to no one.
+    for (GameObject* o = object; o; o = o->parent()) {
+        if (const CanvasGroup* g = o->GetComponent<CanvasGroup>();
+            g && g->enabled() && !g->interactable)
+            return nullptr;
+        if (o == &gameObject())
+            break;
+    }
+    for (GameObject* o = object; o; o = o->parent()) {
+        if (Component* c = TargetComponent(*o))
+            return dynamic_cast<PointerTarget*>(c);
+        if (o == &gameObject())
+            break;
+    }
+    return nullptr;
+}
+
+PointerTarget* EventSystem::LivePressed() const {
+    if (!target_)
+        return nullptr;
+    auto* c = dynamic_cast<Component*>(target_);
+    if (!c || !Contains(gameObject(), c) || !c->isActiveAndEnabled())
+        return nullptr;
+    return target_;
+}
+
+bool EventSystem::Dragged(const glm::vec2& position) const {
+    const DeviceInfo& d = engine().device();
+    const float scale = Canvas::ScaleFactor(d.screenWidth, d.screenHeight);
+    return glm::length(position - downPosition_) * scale > static_cast<float>(dragThreshold);
+}
+
+void EventSystem::OnPointer(const PointerEvent& event) {
+    switch (event.phase) {
+        case PointerPhase::Down:
+            Down(event);
+            return;
+        case PointerPhase::Move:
+            Move(event);
+            return;
+        case PointerPhase::Exit:
+            Exit(event);
+            return;
+        case PointerPhase::Up:
+            Up(event);
+            return;
+    }
+}
+
+void EventSystem::Down(const PointerEvent& event) {
+    // A second finger is not a new touch.
+    if (pressed_)
+        return;
+    pressed_ = true;
+    pointerId_ = event.pointerId;
+    downPosition_ = event.position;
+    dragging_ = false;
+    inside_ = true;
+    lastClickObject_ = nullptr;
+    targetObject_ = HitObject(event.position);
+    target_ = ReceiverFor(targetObject_);
+    if (target_)
+        target_->OnPointerDown(event);
+}
+
+void EventSystem::Move(const PointerEvent& event) {
+    if (!pressed_ || event.pointerId != pointerId_)
+        return;
+    if (!dragging_ && Dragged(event.position))
+        dragging_ = true;
+    PointerTarget* t = LivePressed();
+    if (inside_ && t && ReceiverFor(HitObject(event.position)) != t) {
+        inside_ = false;
+        t->OnPointerExit(event);
+    }
+}
+
+void EventSystem::Exit(const PointerEvent& event) {
+    if (!pressed_ || event.pointerId != pointerId_)
+        return;
+    if (!inside_)
+        return;
+    inside_ = false;
+    if (PointerTarget* t = LivePressed())
+        t->OnPointerExit(event);
+}
+
+void EventSystem::Up(const PointerEvent& event) {
+    if (!pressed_ || event.pointerId != pointerId_)
+        return;
+    pressed_ = false;
+    if (!dragging_ && Dragged(event.position))
+        dragging_ = true;
+    PointerTarget* t = LivePressed();
+    target_ = nullptr;
+    if (!t)
+        return;
+    const bool over = ReceiverFor(HitObject(event.position)) == t;
+    if (inside_ && !over) {
+        inside_ = false;
+        t->OnPointerExit(event);
+    }
+    t->OnPointerUp(event);
+    // The up handler may have hidden or destroyed the target.
+    target_ = t;
+    const bool alive = LivePressed() != nullptr;
+    target_ = nullptr;
+    if (alive && inside_ && over && !dragging_) {
+        lastClickObject_ = &dynamic_cast<Component*>(t)->gameObject();
+        t->OnPointerClick(event);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+// ZuCharacterTextureType: which kind of skin an image is, by the values saved data relies on.
+// Face, flag and pattern skins dress the cube; pole skins dress the jump arc. End is a count.
+#pragma once
+
+enum class ZuCharacterTextureType : int {
+    None = -1,
+    Face = 0,
+    Flag = 1,
+    Pattern = 2,
+    Pole = 3,
+    End = 4,
+};

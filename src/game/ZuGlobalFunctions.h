@@ -1,0 +1,22 @@
+// ZuGlobalFunctions: stateless helpers shared across the game: number text with thousands
+// separators (always ",", whatever the device's language) and a point on a cubic Bezier.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+
+class ZuGlobalFunctions {
+  public:
+    ZuGlobalFunctions() = delete;
+
+    // Below 1000 (negatives too) the plain decimal; else groups of three after the leading
+    // millions, which are never split further ("1234,567,890").
+    static std::string GetModifiedNumberText(int num);
+    static std::string GetModifiedNumberText(int64_t num);
+
+    // u^3 p0 + 3u^2 t p1 + 3u t^2 p2 + t^3 p3 with u = 1 - t; t is not clamped.
+    static glm::vec3 CalculateCubicBezierPoint(float t, const glm::vec3& p0, const glm::vec3& p1,
+                                               const glm::vec3& p2, const glm::vec3& p3);
+};

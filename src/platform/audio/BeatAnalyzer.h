@@ -1,0 +1,58 @@
+// BeatAnalyzer: finds beats in mono music samples: onsets in a low band (kick), a middle band
+// (snare) and a high band (hi-hat), each split off by biquad filters and fed to aubio's onset
+// detector, and onsets of the whole signal's energy. Hits carry the time of the beat in the
+// analysed signal (corrected for the detector's measured bias), and are found at most
+// Latency() seconds after that time. Analysis allocates only when it is built.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/audio/Biquad.h"
+
+namespace platform {
+
+enum class BeatBand { Energy = 0, Kick = 1, Snare = 2, HiHat = 3 };
+
+struct BeatHit {
+    BeatBand band = BeatBand::Energy;
+    double time = 0.0;  // seconds
+};
+
+class BeatAnalyzer {
+  public:
+    static constexpr int kBands = 4;
+    static constexpr int kHop = 256;
+    static constexpr int kWindow = 1024;
+
+    explicit BeatAnalyzer(int sampleRate);
+    ~BeatAnalyzer();
+    BeatAnalyzer(const BeatAnalyzer&) = delete;
+    BeatAnalyzer& operator=(const BeatAnalyzer&) = delete;
+
+    // Starts over: the next sample fed lies at `startTime` seconds.
+    void Reset(double startTime);
+    // Analyses `count` samples; writes up to `maxHits` hits and returns how many.
+    int Feed(const float* mono, int count, BeatHit* hits, int maxHits);
+    int sampleRate() const { return sampleRate_; }
+    // How long after a beat's time its hit can come out.
+    static double Latency() { return 0.15; }
+
+  private:
+    struct Band {
+        std::array<Biquad, 2> filters;
+        int filterCount = 0;
+        void* onset = nullptr;  // aubio_onset_t
+        void* in = nullptr;     // fvec_t
+        double bias = 0.0;
+    };
+
+    int sampleRate_;
+    std::array<Band, kBands> bands_;
+    void* out_ = nullptr;  // fvec_t
+    int filled_ = 0;
+    double startTime_ = 0.0;
+    int64_t hopsDone_ = 0;
+};
+
+}  // namespace platform

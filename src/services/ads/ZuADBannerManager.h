@@ -1,0 +1,13 @@
+// ZuADBannerManager: the banner ad strip. The saved-data manager adds it to "AD" at start-up;
+// the game manager shows it 3 s after the splash.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
+
+class ZuADBannerManager : public engine::Component,
+                          public engine::SingleInstance<ZuADBannerManager> {
+  public:
+    void Awake() override { RegisterInstance(this); }
+    virtual void ShowAd() {}
+};

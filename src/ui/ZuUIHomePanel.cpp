@@ -1,0 +1,63 @@
+#include "ui/ZuUIHomePanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ZuGameManager.h"
+#include "platform/settings/Settings.h"
+#include "ui/ZuUIBtmMenuContainer.h"
+#include "ui/ZuUINaviContainer.h"
+#include "ui/ZuUITrace.h"
+
+void ZuUIHomePanel::Create() {
+    ZuUIScenePanel::Create();
+    if (engine::GameObject* t = gameObject().Find("BGM Title")) {
+        bgmTitleRectTrans = t->GetComponent<engine::RectTransform>();
+        bgmTitleText = t->GetComponent<engine::TextLabel>();
+    }
+    if (engine::GameObject* i = gameObject().Find("BGM Icon")) {
+        bgmIconRectTrans = i->GetComponent<engine::RectTransform>();
+        if (bgmIconRectTrans)
+            vec2BGMIconAnchoredPos = bgmIconRectTrans->anchoredPosition();
+    }
+    if (ZuGameManager::Instance && ZuGameManager::Instance->platform().settings) {
+        if (auto credit =
+                ZuGameManager::Instance->platform().settings->GetString("app.musicianCredit"))
+            musicianCredit = *credit;
+    }
+}
+
+void ZuUIHomePanel::Show() {
+    ZuUIScenePanel::Show();
+    if (ZuUINaviContainer::Instance)
+        ZuUINaviContainer::Instance->ShowSettingsBtn();
+    if (ZuUIBtmMenuContainer::Instance)
+        ZuUIBtmMenuContainer::Instance->Show();
+}
+
+void ZuUIHomePanel::Hide(bool removeShownScenePanelStack) {
+    ZuUIScenePanel::Hide(removeShownScenePanelStack);
+    if (ZuUIBtmMenuContainer::Instance)
+        ZuUIBtmMenuContainer::Instance->Hide();
+}
+
+void ZuUIHomePanel::SetBGMTitle(std::string_view title) {
+    if (!bgmTitleText)
+        return;
+    std::string label = "[";
+    label += title;
+    label += "] by ";
+    label += musicianCredit;
+    bgmTitleText->SetText(label);
+    ZuUITrace::Text(engine(), bgmTitleText->gameObject(), label);
+    if (!bgmIconRectTrans)
+        return;
+    float iconX = -(static_cast<float>(label.size()) * BGMTitleCharWidth + BGMIconSpace);
+    // The title area's left edge, relative to the title's pivot.
+    if (bgmTitleRectTrans) {
+        const float leftEdge = -bgmTitleRectTrans->sizeDelta.x * bgmTitleRectTrans->pivot.x;
+        if (iconX < leftEdge)
+            iconX = leftEdge - BGMIconSpace;
+    }
+    bgmIconRectTrans->SetAnchoredPosition({iconX, vec2BGMIconAnchoredPos.y});
+}

@@ -1,0 +1,10 @@
+#include "ui/ZuUINaviBackBtn.h"
+
+#include "game/ZuGameManager.h"
+#include "ui/ZuUISound.h"
+
+void ZuUINaviBackBtn::OnClick() {
+    ZuUISound::ClickNormal(engine());
+    if (ZuGameManager::Instance)
+        ZuGameManager::Instance->BackNavigation();
+}

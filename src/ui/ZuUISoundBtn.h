@@ -1,0 +1,20 @@
+// ZuUISoundBtn: the sound switch: any volume above 0 reads "Sound : On"; a tap turns a volume
+// of exactly 0 to 1 and any other to 0, stored and applied.
+#pragma once
+
+#include "ui/ZuUIButton.h"
+
+namespace engine {
+class TextLabel;
+}
+
+class ZuUISoundBtn : public ZuUIButton {
+  public:
+    engine::TextLabel* text = nullptr;
+
+    void Start() override;
+    void OnClick() override;
+
+  private:
+    void ShowText(float volume);
+};

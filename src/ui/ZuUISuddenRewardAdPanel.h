@@ -1,0 +1,27 @@
+// ZuUISuddenRewardAdPanel: the coin offer for a video that may greet the player back home
+// (40, 50, then 60 coins). Its background follows the sky every frame.
+#pragma once
+
+#include "engine/core/SingleInstance.h"
+#include "ui/ZuUIScenePanel.h"
+
+namespace engine {
+class Image;
+class TextLabel;
+}  // namespace engine
+
+class ZuUISuddenRewardAdPanel : public ZuUIScenePanel,
+                                public engine::SingleInstance<ZuUISuddenRewardAdPanel> {
+  public:
+    engine::Image* bgImg = nullptr;
+    engine::TextLabel* rewardCoinAmountText = nullptr;
+
+    void Awake() override { RegisterInstance(this); }
+    void OnApplicationQuit() override { ClearInstance(); }
+    void Update() override;
+
+    void Create() override;
+    void Show() override;
+    // The amount for the coin videos watched since launch.
+    static int CoinAmountFor(int watchCount);
+};

@@ -1,0 +1,26 @@
+// ZuTDCanvas: the world-space canvas of the play scene. Its one content, the in-world score
+// of the child "Curr Score", is taken and hidden at Create and is read-only from outside.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
+
+class ZuTDCanvasPlayCurrScore;
+
+class ZuTDCanvas : public engine::Component, public engine::SingleInstance<ZuTDCanvas> {
+  public:
+    static constexpr const char* strCurrScoreName = "Curr Score";
+
+    void Awake() override { RegisterInstance(this); }
+
+    virtual void Create();
+    virtual void StartPlayBeginState();
+    virtual void StartResultBeginState();
+
+  private:
+    ZuTDCanvasPlayCurrScore* currScore_ = nullptr;
+
+  public:
+    // The in-world score; null until Create found it.
+    ZuTDCanvasPlayCurrScore* const& currScore = currScore_;
+};

@@ -1,0 +1,189 @@
+// The game on screen: the letterbox arithmetic, and a scripted windowed run under a virtual X
+// server whose screenshots must show the scene (a sky gradient, the row's coloured pillars,
+// the white cube). Skips when no X server can be started.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/backend/Letterbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(LetterboxTest, PortraitWindowFitsExactly) {
+    const engine::Viewport v = engine::Letterbox::Fit(540, 960);
+    EXPECT_EQ(v.x, 0);
+    EXPECT_EQ(v.y, 0);
+    EXPECT_EQ(v.width, 540);
+    EXPECT_EQ(v.height, 960);
+    const glm::vec2 c = engine::Letterbox::ToCanvas(v, 270.0f, 480.0f);
+    EXPECT_NEAR(c.x, 540.0f, 1e-3f);
+    EXPECT_NEAR(c.y, 960.0f, 1e-3f);
+    // Window rows count down from the top; the canvas counts up from the bottom.
+    const glm::vec2 top = engine::Letterbox::ToCanvas(v, 0.0f, 0.0f);
+    EXPECT_NEAR(top.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(top.y, 1920.0f, 1e-3f);
+}
+
+TEST(LetterboxTest, WideWindowGetsBarsLeftAndRight) {
+    const engine::Viewport v = engine::Letterbox::Fit(1920, 1080);
+    EXPECT_EQ(v.height, 1080);
+    EXPECT_EQ(v.width, 608);  // 1080 * 9 / 16, rounded
+    EXPECT_EQ(v.x, (1920 - 608) / 2);
+    EXPECT_EQ(v.y, 0);
+    const glm::vec2 inBar = engine::Letterbox::ToCanvas(v, 10.0f, 500.0f);
+    EXPECT_FALSE(engine::Letterbox::InsideCanvas(inBar));
+    const glm::vec2 middle = engine::Letterbox::ToCanvas(v, 960.0f, 540.0f);
+    EXPECT_TRUE(engine::Letterbox::InsideCanvas(middle));
+    EXPECT_NEAR(middle.x, 540.0f, 2.0f);
+    EXPECT_NEAR(middle.y, 960.0f, 1e-3f);
+}
+
+TEST(LetterboxTest, TallWindowGetsBarsTopAndBottom) {
+    const engine::Viewport v = engine::Letterbox::Fit(900, 2400);
+    EXPECT_EQ(v.width, 900);
+    EXPECT_EQ(v.height, 1600);
+    EXPECT_EQ(v.y, 400);
+    // HiDPI: twice the pixels map to the same canvas points.
+    const engine::Viewport hi = engine::Letterbox::Fit(1080, 1920);
+    const glm::vec2 a = engine::Letterbox::ToCanvas(hi, 540.0f, 960.0f);
+    EXPECT_NEAR(a.x, 540.0f, 1e-3f);
+    EXPECT_NEAR(a.y, 960.0f, 1e-3f);
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    bool Load(const fs::path& file) {
+        int n = 0;
+        unsigned char* p = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+        if (!p)
+            return false;
+        rgb.assign(p, p + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+        stbi_image_free(p);
+        return true;
+    }
+    // x and y as fractions of the size, y from the top.
+    const unsigned char* At(double fx, double fy) const {
+        const int x = std::clamp(static_cast<int>(fx * w), 0, w - 1);
+        const int y = std::clamp(static_cast<int>(fy * h), 0, h - 1);
+        return &rgb[static_cast<size_t>(y * w + x) * 3];
+    }
+    // True when some pixel of the region passes.
+    template <typename F>
+    bool Any(double x0, double y0, double x1, double y1, F f) const {
+        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y) {
+            for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x) {
+                if (f(&rgb[static_cast<size_t>(y * w + x) * 3]))
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+int Diff(const unsigned char* a, const unsigned char* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+bool Saturated(const unsigned char* p) {
+    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+    return hi >= 110 && hi - lo >= 60;
+}
+
+// The cube's faces: near white, shaded at most to a light neutral grey.
+bool White(const unsigned char* p) {
+    const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+    return lo >= 170 && hi - lo <= 30;
+}
+
+int Shell(const std::string& cmd) {
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WindowedRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        work_ = fs::temp_directory_path() / ("qb-windowed-" + std::to_string(::getpid()));
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+        if (Shell("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed";
+        if (Shell("xvfb-run -a -s '-screen 0 1080x1920x24' true >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no X server can be started";
+    }
+    void TearDown() override { fs::remove_all(work_); }
+    fs::path work_;
+};
+
+TEST_F(WindowedRunTest, ScriptedRunDrawsTheScene) {
+    const fs::path script = work_ / "play.txt";
+    std::ofstream(script) << "1.0 call StartHomeEndState\n"
+                             "3.0 press\n3.4 release\n4.6 press\n5.1 release\n"
+                             "6.5 call StartPlayDeadBeginState\n";
+    const fs::path home = work_ / "home.png", play = work_ / "play.png", dead = work_ / "dead.png";
+    const fs::path trace = work_ / "trace.jsonl", err = work_ / "err.txt";
+    // Another assets folder can be tried with QB_WINDOWED_TEST_ASSETS.
+    const char* assets = std::getenv("QB_WINDOWED_TEST_ASSETS");
+    const std::string assetsArg = assets ? std::string(" --assets-dir ") + assets : std::string();
+    // Mesa keeps a few allocations for the life of the process; they are not the game's.
+    const std::string cmd =
+        "xvfb-run -a -s '-screen 0 1080x1920x24' env ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(QB_EXE) + assetsArg + " --seed 5 --now 2026-05-01T09:00:00 --data-dir " +
+        (work_ / "data").string() + " --config-dir " + (work_ / "config").string() + " --script " +
+        script.string() + " --trace " + trace.string() + " --screenshot " + home.string() +
+        " --screenshot-at 0.9 --screenshot " + play.string() +
+        " --screenshot-at 4.0 --screenshot " + dead.string() +
+        " --screenshot-at 7.2 --quit-after 7.5 2>" + err.string();
+    ASSERT_EQ(Shell(cmd), 0) << Slurp(err);
+
+    const std::string t = Slurp(trace);
+    EXPECT_NE(t.find("\"state\":\"Play\""), std::string::npos);
+    EXPECT_NE(t.find("\"state\":\"PlayDeadBegin\""), std::string::npos);
+    EXPECT_NE(t.find("\"reason\":\"quit-after\""), std::string::npos);
+
+    Image h, p, d;
+    ASSERT_TRUE(h.Load(home)) << "no home screenshot";
+    ASSERT_TRUE(p.Load(play)) << "no play screenshot";
+    ASSERT_TRUE(d.Load(dead)) << "no death screenshot";
+    EXPECT_EQ(h.w, 540);
+    EXPECT_EQ(h.h, 960);
+
+    // The sky: its top and lower rows differ (a gradient, not a clear colour).
+    EXPECT_GE(Diff(h.At(0.5, 0.01), h.At(0.5, 0.14)), 12) << "no sky gradient at the top";
+    for (const Image* img : {&h, &p, &d}) {
+        // The row of pillars: bright saturated colour across the middle of the screen.
+        EXPECT_TRUE(img->Any(0.1, 0.55, 0.9, 0.8, Saturated)) << "no pillar where the row stands";
+    }
+    // The cube: white above the row, at home and in play.
+    EXPECT_TRUE(h.Any(0.25, 0.45, 0.7, 0.66, White)) << "no cube at home";
+    EXPECT_TRUE(p.Any(0.2, 0.1, 0.75, 0.66, White)) << "no cube in play (it may be mid-jump)";
+    // Play moved something on screen.
+    long moved = 0;
+    for (size_t i = 0; i < h.rgb.size(); i += 3)
+        moved += Diff(&h.rgb[i], &p.rgb[i]) > 30;
+    EXPECT_GT(moved, 1000) << "the play picture equals the home picture";
+}
+
+}  // namespace

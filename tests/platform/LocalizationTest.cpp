@@ -1,0 +1,82 @@
+#include "platform/localization/Localization.h"
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+
+namespace platform {
+namespace {
+
+using engine::LogLevel;
+using nlohmann::json;
+using test::LogCapture;
+using test::TempDir;
+
+TEST(LocalizationTest, ShippedTableHasTheRatePromptTerms) {
+    LogCapture capture;
+    std::string error;
+    auto table = Localization::Load(std::string(QB_TEST_ASSETS_DIR) + "/localization/terms.json",
+                                    capture.log, &error);
+    ASSERT_TRUE(table.has_value()) << error;
+    EXPECT_EQ(table->Language(), "en");
+    EXPECT_EQ(table->Get("Rate/Rait It Now"), "Rate It Now");
+    for (const char* term :
+         {"Rate/Title", "Rate/Message", "Rate/Remind Me Later", "Rate/Dont Ask"}) {
+        EXPECT_TRUE(table->HasTerm(term)) << term;
+        EXPECT_NE(table->Get(term), term);
+    }
+    EXPECT_TRUE(capture.entries.empty());
+}
+
+TEST(LocalizationTest, FallsBackToEnglishThenToTheTermOnce) {
+    LogCapture capture;
+    std::string error;
+    auto table = Localization::FromJson(json::parse(R"({"languages":["en","de"],"terms":{
+        "Hello":{"en":"Hello","de":"Hallo"},"Bye":{"en":"Bye"},"Odd":{"de":"Nur"}}})"),
+                                        "t.json", capture.log, &error);
+    ASSERT_TRUE(table.has_value()) << error;
+    EXPECT_TRUE(table->SetLanguage("de"));
+
+    struct {
+        const char* term;
+        const char* shown;
+    } kCases[] = {{"Hello", "Hallo"}, {"Bye", "Bye"}, {"Odd", "Nur"}, {"Missing", "Missing"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.term);
+        EXPECT_EQ(table->Get(c.term), c.shown);
+    }
+    EXPECT_EQ(table->Get("Missing"), "Missing");
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(capture.Has(LogLevel::Warning, {"Missing"}));
+
+    EXPECT_TRUE(table->SetLanguage("en"));
+    EXPECT_EQ(table->Get("Odd"), "Odd");  // no English text
+    EXPECT_FALSE(table->SetLanguage("fr"));
+    EXPECT_EQ(table->Language(), "en");
+}
+
+TEST(LocalizationTest, BadTablesAreRejectedWithTheFileNamed) {
+    struct {
+        const char* name;
+        const char* text;
+        const char* expect;
+    } kCases[] = {
+        {"malformed", "{\"languages\":[\"en\"],\n\"terms\":{,}}", ":2:"},
+        {"no terms", R"({"languages":["en"]})", "terms"},
+        {"text not a string", R"({"languages":["en"],"terms":{"A":{"en":1}}})", "'A'"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TempDir::Write(dir.File("terms.json"), c.text);
+        LogCapture capture;
+        std::string error;
+        EXPECT_FALSE(Localization::Load(dir.File("terms.json"), capture.log, &error).has_value());
+        EXPECT_NE(error.find(dir.File("terms.json")), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace platform
