@@ -9,7 +9,7 @@ if(QB_WEB_CHECK)
   set(stage ${CMAKE_BINARY_DIR}/host-headers)
   file(MAKE_DIRECTORY ${stage})
   # OpenAL comes with Emscripten; the decoder and the beat detector need these headers.
-  foreach(h nlohmann glm fmt sodium sodium.h stb aubio)
+  foreach(h nlohmann glm fmt sodium sodium.h stb aubio sqlite3.h gif_lib.h)
     if(NOT EXISTS ${stage}/${h})
       file(CREATE_LINK /usr/include/${h} ${stage}/${h} SYMBOLIC)
     endif()
@@ -38,6 +38,11 @@ endif()
 
 target_link_libraries(qb_deps_engine INTERFACE fmt::fmt nlohmann_json::nlohmann_json glm::glm
                                                PkgConfig::OPENAL)
-target_link_libraries(qb_deps_platform INTERFACE PkgConfig::SODIUM PkgConfig::AUBIO)
+# Local game services keep their boards in SQLite; the GIF recorder writes through giflib.
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+find_package(GIF REQUIRED)
+
+target_link_libraries(qb_deps_platform INTERFACE PkgConfig::SODIUM PkgConfig::AUBIO
+                                                 PkgConfig::SQLITE GIF::GIF)
 target_link_libraries(qb_deps_audio_tools INTERFACE PkgConfig::VORBISENC)
 target_link_libraries(qb_deps_app INTERFACE CLI11::CLI11)

@@ -13,6 +13,7 @@ PACKAGES=(
   desktop-file-utils appstream
   libopenal-dev libopenal1 libvorbis-dev libogg-dev libaubio-dev aubio-tools
   clang-14 libclang-rt-14-dev bc
+  libsqlite3-dev libgif-dev ffmpeg xdg-utils
 )
 
 missing=()

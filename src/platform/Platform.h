@@ -16,6 +16,13 @@ class Localization;
 class GifRecorder;
 class RatePrompt;
 class AdvertisingId;
+class UrlOpener;
+class ShareSheet;
+class Notifications;
+class AdNetwork;
+class GameServices;
+class AnalyticsSink;
+class Permissions;
 
 struct Platform {
     std::filesystem::path dataDir;
@@ -28,6 +35,13 @@ struct Platform {
     GifRecorder* gifRecorder = nullptr;
     RatePrompt* ratePrompt = nullptr;
     AdvertisingId* advertisingId = nullptr;
+    UrlOpener* urlOpener = nullptr;          // services/UrlOpener.h
+    ShareSheet* shareSheet = nullptr;        // services/ShareSheet.h
+    Notifications* notifications = nullptr;  // services/Notifications.h: local notifications
+    AdNetwork* adNetwork = nullptr;          // ads/AdNetwork.h: banner, interstitial, video
+    GameServices* gameServices = nullptr;    // gameservices/GameServices.h: player, boards
+    AnalyticsSink* analyticsSink = nullptr;  // analytics/AnalyticsSink.h: logged events
+    Permissions* permissions = nullptr;      // services/Permissions.h: runtime permissions
 };
 
 }  // namespace platform

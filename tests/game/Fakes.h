@@ -107,13 +107,13 @@ struct FakeServices : ZuGameServiceManager {
         if (log)
             log->push_back("GS.ReportScore " + std::to_string(s));
     }
-    void SubmitAchievementScorePoints(int64_t s) override {
+    void SubmitAchievementScorePoints(double s) override {
         if (log)
-            log->push_back("GS.ScorePoints " + std::to_string(s));
+            log->push_back("GS.ScorePoints " + std::to_string(static_cast<int64_t>(s)));
     }
-    void SubmitAchievementPlayCount(int c) override {
+    void SubmitAchievementPlayCount(double c) override {
         if (log)
-            log->push_back("GS.PlayCount " + std::to_string(c));
+            log->push_back("GS.PlayCount " + std::to_string(static_cast<int>(c)));
     }
 };
 

@@ -9,5 +9,11 @@ class ZuADBannerManager : public engine::Component,
                           public engine::SingleInstance<ZuADBannerManager> {
   public:
     void Awake() override { RegisterInstance(this); }
+    void OnApplicationQuit() override { ClearInstance(); }
+
+    virtual bool HasAd() const { return false; }
     virtual void ShowAd() {}
+    virtual void HideAd() {}
+    virtual void OnAdLoaded() {}
+    virtual void OnAdFailedToLoad() {}
 };

@@ -1,16 +1,48 @@
-// ZuAnalyticsManager: the analytics events of the game. The game manager creates it first of
-// all managers and reports each finished run's score.
+// ZuAnalyticsManager: the one door through which the game reports what players do. The game
+// manager creates it first of all managers; every report is fire-and-forget and is dropped
+// while no back end exists.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/SingleInstance.h"
+#include "game/ZuAdRewardType.h"
+#include "progression/ZuChallengeType.h"
+#include "services/analytics/ZuAnalyticsAddVirtualCurrencyType.h"
+#include "services/analytics/ZuAnalyticsProgressStatus.h"
+#include "services/analytics/ZuAnalyticsSubtractVirtualCurrencyType.h"
 
 class ZuAnalyticsManager : public engine::Component,
                            public engine::SingleInstance<ZuAnalyticsManager> {
   public:
     void Awake() override { RegisterInstance(this); }
+    void OnApplicationQuit() override { ClearInstance(); }
+
     virtual void Create() {}
+    virtual void AddVirtualCurrency(const std::string& /*currency*/, float /*resultAmount*/,
+                                    float /*addAmount*/, ZuAnalyticsAddVirtualCurrencyType,
+                                    const std::string& /*productName*/) {}
+    virtual void SubtractVirtualCurrency(const std::string& /*currency*/, float /*resultAmount*/,
+                                         float /*subtractAmount*/,
+                                         ZuAnalyticsSubtractVirtualCurrencyType,
+                                         const std::string& /*productName*/) {}
+    virtual void Progress(ZuAnalyticsProgressStatus, ZuChallengeType, int /*bestScoreUserLevel*/,
+                          int /*playCountUserLevel*/, int /*percent*/) {}
     virtual void PlayScore(int64_t /*score*/, int /*continueCount*/) {}
+    virtual void ADRewardVideoShow(const std::string& /*adName*/, ZuAdRewardType) {}
+    virtual void ADRewardVideoClick(const std::string& /*adName*/, ZuAdRewardType) {}
+    virtual void ADInterstitialShow(const std::string& /*adName*/) {}
+    virtual void ADInterstitialClick(const std::string& /*adName*/) {}
+    virtual void ADNativeBadgeShow(const std::string& /*adName*/) {}
+    virtual void ADNativeBadgeClick(const std::string& /*adName*/) {}
+    virtual void ClickZUKLARStore() {}
+    virtual void ClickZUKLARSite() {}
+    virtual void LaunchWithLocalNotification() {}
+    virtual void LaunchWithRemoteNotification() {}
+    virtual void Share(const std::string& /*shareType*/) {}
+    virtual void ShareGIF(const std::string& /*shareType*/) {}
+    virtual void UseItem(const std::string& /*productName*/) {}
+    virtual void BuyCharacter(const std::string& /*productName*/) {}
 };
