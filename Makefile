@@ -1,7 +1,7 @@
 # Entry points for a fresh machine: `make run` plays, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run run-headless test build-release build-debug web-check bench bench-window format clean
+.PHONY: deps run run-headless test build-release build-debug web-check web web-deps web-only serve bench bench-window format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,8 +20,29 @@ run: build-release
 run-headless: build-release
 	./build/release/quillbop --headless --script assets/scripts/demo.txt
 
-test: build-debug web-check
+# The browser build is part of the tests: ctest plays it in Chromium. Its generated sounds
+# and images come from the debug tree just built.
+test: build-debug
+	$(MAKE) web-only GENERATED=build/debug/generated-assets
 	ctest --preset debug -j $(JOBS)
+
+# The game for phones' browsers: build/web/quillbop.html (+ .js, .wasm, .data).
+GENERATED ?= build/release/generated-assets
+web: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target qb_generated_assets -j $(JOBS)
+	$(MAKE) web-only
+
+web-deps: deps
+	JOBS=$(JOBS) bash scripts/build-web-deps.sh
+
+web-only: web-deps
+	cmake --preset web -DQB_HOST_GENERATED_ASSETS=$(CURDIR)/$(GENERATED) >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# Serves the browser build on the local network, for a phone on the same network.
+serve: web
+	python3 scripts/serve-web.py build/web
 
 web-check: deps
 	cmake --preset web-check >/dev/null

@@ -8,6 +8,7 @@ find_path(QB_STB_INCLUDE stb_truetype.h PATH_SUFFIXES stb REQUIRED)
 file(GLOB_RECURSE qb_backend_srcs CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/engine/backend/*.cpp
      ${PROJECT_SOURCE_DIR}/src/engine/render/gl/*.cpp)
+list(FILTER qb_backend_srcs EXCLUDE REGEX ".*/src/engine/backend/web/.*")
 add_library(qb_backend STATIC ${qb_backend_srcs})
 target_include_directories(qb_backend SYSTEM PRIVATE ${QB_STB_INCLUDE})
 target_link_libraries(qb_backend PUBLIC qb_engine PRIVATE PkgConfig::QB_SDL2 PkgConfig::QB_GLES)

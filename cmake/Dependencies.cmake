@@ -5,11 +5,16 @@ add_library(qb_deps_platform INTERFACE)
 add_library(qb_deps_app INTERFACE)
 add_library(qb_deps_audio_tools INTERFACE)
 
-if(QB_WEB_CHECK)
+if(QB_WEB_CHECK OR QB_WEB)
   set(stage ${CMAKE_BINARY_DIR}/host-headers)
   file(MAKE_DIRECTORY ${stage})
-  # OpenAL comes with Emscripten; the decoder and the beat detector need these headers.
-  foreach(h nlohmann glm fmt sodium sodium.h stb aubio sqlite3.h gif_lib.h)
+  # OpenAL comes with Emscripten. Header-only libraries come from the host; the compiled ones
+  # from the host for the compile check, from the emcc-built prefix for the real build.
+  set(qb_host_headers nlohmann glm fmt stb CLI)
+  if(QB_WEB_CHECK)
+    list(APPEND qb_host_headers sodium sodium.h aubio sqlite3.h gif_lib.h)
+  endif()
+  foreach(h ${qb_host_headers})
     if(NOT EXISTS ${stage}/${h})
       file(CREATE_LINK /usr/include/${h} ${stage}/${h} SYMBOLIC)
     endif()
@@ -17,6 +22,23 @@ if(QB_WEB_CHECK)
   target_include_directories(qb_deps_engine SYSTEM INTERFACE ${stage})
   target_compile_definitions(qb_deps_engine INTERFACE FMT_HEADER_ONLY GLM_FORCE_SILENT_WARNINGS)
   target_compile_options(qb_deps_engine INTERFACE -Wno-deprecated-experimental-coroutine)
+  if(QB_WEB)
+    set(QB_WEB_DEPS_PREFIX "$ENV{HOME}/.cache/quillbop-web/prefix" CACHE PATH
+        "Where scripts/build-web-deps.sh put the emcc-built libraries")
+    if(DEFINED ENV{QB_WEB_DEPS})
+      set(QB_WEB_DEPS_PREFIX "$ENV{QB_WEB_DEPS}/prefix")
+    endif()
+    foreach(lib sodium aubio gif sqlite3)
+      if(NOT EXISTS ${QB_WEB_DEPS_PREFIX}/lib/lib${lib}.a)
+        message(FATAL_ERROR "lib${lib}.a not in ${QB_WEB_DEPS_PREFIX}: run scripts/build-web-deps.sh")
+      endif()
+    endforeach()
+    target_include_directories(qb_deps_platform SYSTEM INTERFACE ${QB_WEB_DEPS_PREFIX}/include)
+    target_link_libraries(qb_deps_platform INTERFACE
+      ${QB_WEB_DEPS_PREFIX}/lib/libsodium.a ${QB_WEB_DEPS_PREFIX}/lib/libaubio.a
+      ${QB_WEB_DEPS_PREFIX}/lib/libgif.a ${QB_WEB_DEPS_PREFIX}/lib/libsqlite3.a)
+    target_link_options(qb_deps_engine INTERFACE -lopenal)
+  endif()
   return()
 endif()
 

@@ -14,6 +14,7 @@ PACKAGES=(
   libopenal-dev libopenal1 libvorbis-dev libogg-dev libaubio-dev aubio-tools
   clang-14 libclang-rt-14-dev bc
   libsqlite3-dev libgif-dev ffmpeg xdg-utils
+  node-acorn tcl chromium
 )
 
 missing=()
@@ -23,16 +24,20 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "install-deps: installing ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-# Lists may be missing on a fresh image; refresh them when apt knows none of our packages.
-if ! apt-cache show "${missing[0]}" >/dev/null 2>&1 || [ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v lock)" ]; then
-  $SUDO apt-get update -q
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  # Lists may be missing on a fresh image; refresh them when apt knows none of our packages.
+  if ! apt-cache show "${missing[0]}" >/dev/null 2>&1 || [ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v lock)" ]; then
+    $SUDO apt-get update -q
+  fi
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# The browser test drives Chromium with playwright-core from npm; Node.js usually comes with
+# the machine (its npm too). Only when npm is missing altogether does Debian's npm come in.
+if ! command -v npm >/dev/null 2>&1; then
+  $SUDO apt-get install -y -q --no-install-recommends npm
+fi

@@ -314,6 +314,25 @@ void App::RunWindowedSplash() {
 }
 
 int App::RunWindowed() {
+    const int code = OpenWindow();
+    if (code != 0)
+        return code;
+    while (WindowedFrame()) {
+        if (window_.uncapped)
+            continue;
+        // Sleep to the next frame's time; a frame that ran late starts the beat again.
+        const double period = 1.0 / std::max(1, windowedFrameRate());
+        const double after = backend_->Now();
+        loop_.deadline += period;
+        if (loop_.deadline < after - period)
+            loop_.deadline = after;
+        backend_->SleepUntil(loop_.deadline);
+    }
+    CloseWindow();
+    return 0;
+}
+
+int App::OpenWindow() {
     engine::Engine& e = *parts_->engine;
     if (!backendFactory_) {
         std::fprintf(stderr, "quillbop: this build has no window backend; use --headless\n");
@@ -340,97 +359,101 @@ int App::RunWindowed() {
     backend_->FillDeviceInfo(e.device());
     e.log().Info("Window open: {}", e.device().graphicsApi);
 
-    auto shots = window_.screenshots;
-    std::stable_sort(shots.begin(), shots.end(),
+    loop_ = WindowedLoop{};
+    loop_.shots = window_.screenshots;
+    std::stable_sort(loop_.shots.begin(), loop_.shots.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    size_t nextShot = 0;
-    double limit = window_.quitAfter;
+    loop_.limit = window_.quitAfter;
     if (options_.maxSeconds > 0.0)
-        limit = limit > 0.0 ? std::min(limit, options_.maxSeconds) : options_.maxSeconds;
+        loop_.limit =
+            loop_.limit > 0.0 ? std::min(loop_.limit, options_.maxSeconds) : options_.maxSeconds;
+    loop_.start = backend_->Now();
+    loop_.last = loop_.start;
+    loop_.deadline = loop_.start;
+    return 0;
+}
 
-    const double start = backend_->Now();
-    double last = start;
-    double deadline = start;
-    double statsStart = -1.0, statsCpu = 0.0;
-    int64_t statsFrames = 0;
-    std::string reason = "closed";
-    for (;;) {
-        backend_->PollEvents(e);
-        if (backend_->closeRequested())
-            break;
-        const bool bare = window_.bareLoop;
-        if (!bare) {
-            RunDueScript();
-            if (e.quitRequested()) {
-                reason = "quit";
-                break;
-            }
-        }
-        const double now = backend_->Now();
-        if (!bare) {
-            e.Tick(now - last);
-            RunWindowedSplash();
-        }
-        last = now;
-        backend_->SetVSync(e.policy().vSyncCount > 0);
-        backend_->SetScreenSaverAllowed(!e.policy().neverSleep);
-
-        const engine::WindowMetrics m = backend_->metrics();
-        const engine::Viewport viewport = engine::Letterbox::Fit(m.drawableWidth, m.drawableHeight);
-        if (!backend_->hidden()) {
-            if (bare)
-                renderer.RenderBare(viewport);
-            else
-                renderer.Render(e, viewport);
-        }
-        // Script times and screenshot times are on the same clock: the engine's real time.
-        const double elapsed = bare ? now - start : e.time().unscaledTime;
-        while (nextShot < shots.size() && elapsed >= shots[nextShot].first) {
-            if (renderer.SaveScreenshot(shots[nextShot].second, &error))
-                e.log().Info("Screenshot {} at {:.2f} s", shots[nextShot].second, elapsed);
-            else
-                e.log().Error("Screenshot failed: {}", error);
-            ++nextShot;
-        }
-        backend_->Present();
-
-        if (window_.statsFrom >= 0.0 && elapsed >= window_.statsFrom) {
-            if (statsStart < 0.0) {
-                statsStart = backend_->Now();
-                statsCpu = backend_->ProcessCpuSeconds();
-            } else {
-                ++statsFrames;
-            }
-        }
-        if (limit > 0.0 && elapsed >= limit) {
-            reason = "quit-after";
-            break;
-        }
-        if (!bare && e.quitRequested()) {
-            reason = "quit";
-            break;
-        }
-        if (!window_.uncapped) {
-            // Sleep to the next frame's time; a frame that ran late starts the beat again.
-            const int fps = backend_->hidden() ? 10 : (bare ? 50 : e.time().targetFrameRate);
-            const double period = 1.0 / std::max(1, fps);
-            const double after = backend_->Now();
-            deadline += period;
-            if (deadline < after - period)
-                deadline = after;
-            backend_->SleepUntil(deadline);
+bool App::WindowedFrame() {
+    engine::Engine& e = *parts_->engine;
+    engine::Renderer& renderer = *backend_->renderer();
+    WindowedLoop& l = loop_;
+    backend_->PollEvents(e);
+    if (backend_->closeRequested())
+        return false;
+    const bool bare = window_.bareLoop;
+    if (!bare) {
+        RunDueScript();
+        if (e.quitRequested()) {
+            l.reason = "quit";
+            return false;
         }
     }
-    if (statsStart >= 0.0) {
-        const double seconds = backend_->Now() - statsStart;
-        const double cpu = backend_->ProcessCpuSeconds() - statsCpu;
+    const double now = backend_->Now();
+    if (!bare) {
+        e.Tick(now - l.last);
+        RunWindowedSplash();
+    }
+    l.last = now;
+    backend_->SetVSync(e.policy().vSyncCount > 0);
+    backend_->SetScreenSaverAllowed(!e.policy().neverSleep);
+
+    const engine::WindowMetrics m = backend_->metrics();
+    const engine::Viewport viewport = engine::Letterbox::Fit(m.drawableWidth, m.drawableHeight);
+    if (!backend_->hidden()) {
+        if (bare)
+            renderer.RenderBare(viewport);
+        else
+            renderer.Render(e, viewport);
+    }
+    // Script times and screenshot times are on the same clock: the engine's real time.
+    const double elapsed = bare ? now - l.start : e.time().unscaledTime;
+    std::string error;
+    while (l.nextShot < l.shots.size() && elapsed >= l.shots[l.nextShot].first) {
+        if (renderer.SaveScreenshot(l.shots[l.nextShot].second, &error))
+            e.log().Info("Screenshot {} at {:.2f} s", l.shots[l.nextShot].second, elapsed);
+        else
+            e.log().Error("Screenshot failed: {}", error);
+        ++l.nextShot;
+    }
+    backend_->Present();
+
+    if (window_.statsFrom >= 0.0 && elapsed >= window_.statsFrom) {
+        if (l.statsStart < 0.0) {
+            l.statsStart = backend_->Now();
+            l.statsCpu = backend_->ProcessCpuSeconds();
+        } else {
+            ++l.statsFrames;
+        }
+    }
+    if (l.limit > 0.0 && elapsed >= l.limit) {
+        l.reason = "quit-after";
+        return false;
+    }
+    if (!bare && e.quitRequested()) {
+        l.reason = "quit";
+        return false;
+    }
+    return true;
+}
+
+int App::windowedFrameRate() const {
+    if (backend_ && backend_->hidden())
+        return 10;
+    return window_.bareLoop ? 50 : parts_->engine->time().targetFrameRate;
+}
+
+void App::CloseWindow() {
+    const WindowedLoop& l = loop_;
+    if (l.statsStart >= 0.0) {
+        const engine::Engine& e = *parts_->engine;
+        const double seconds = backend_->Now() - l.statsStart;
+        const double cpu = backend_->ProcessCpuSeconds() - l.statsCpu;
         std::fprintf(stderr,
                      "{\"frames\":%lld,\"seconds\":%.3f,\"fps\":%.2f,\"cpuPerSecond\":%.4f,"
                      "\"targetFrameRate\":%d}\n",
-                     static_cast<long long>(statsFrames), seconds,
-                     seconds > 0.0 ? static_cast<double>(statsFrames) / seconds : 0.0,
+                     static_cast<long long>(l.statsFrames), seconds,
+                     seconds > 0.0 ? static_cast<double>(l.statsFrames) / seconds : 0.0,
                      seconds > 0.0 ? cpu / seconds : 0.0, e.time().targetFrameRate);
     }
-    Finish(reason);
-    return 0;
+    Finish(l.reason);
 }

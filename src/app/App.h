@@ -6,6 +6,7 @@
 // the App goes away.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -57,6 +58,15 @@ class App {
     void SetBackendFactory(BackendFactory factory) { backendFactory_ = factory; }
     void SetWindowOptions(WindowOptions window) { window_ = std::move(window); }
 
+    // The windowed run in steps, for hosts that own the frame loop (a browser calls one frame
+    // at a time): OpenWindow returns 0 or an exit code; WindowedFrame is false once the run
+    // should end; CloseWindow prints the statistics and finishes the run.
+    int OpenWindow();
+    bool WindowedFrame();
+    void CloseWindow();
+    // Frames per second the windowed loop aims at now (the game's target; fewer when hidden).
+    int windowedFrameRate() const;
+
     engine::Engine& engine();
     // Writes that reached a store so far (a save writes a file: not a steady frame's work).
     uint64_t storeWriteCount() const;
@@ -81,6 +91,19 @@ class App {
     std::function<void(engine::Engine&)> beforeBuild_;
     BackendFactory backendFactory_ = nullptr;
     WindowOptions window_;
+    struct WindowedLoop {
+        std::vector<std::pair<double, std::string>> shots;
+        size_t nextShot = 0;
+        double limit = 0.0;
+        double start = 0.0;
+        double last = 0.0;
+        double deadline = 0.0;
+        double statsStart = -1.0;
+        double statsCpu = 0.0;
+        int64_t statsFrames = 0;
+        std::string reason = "closed";
+    };
+    WindowedLoop loop_;
     // The window and its GPU context; the destructor releases the game's objects first.
     std::unique_ptr<engine::Backend> backend_;
 };

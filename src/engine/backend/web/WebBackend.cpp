@@ -1,0 +1,294 @@
+#include "engine/backend/web/WebBackend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/backend/Letterbox.h"
+#include "engine/core/DeviceInfo.h"
+#include "engine/core/Engine.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kCanvas = "#canvas";
+}
+
+WebBackend::WebBackend() : start_(emscripten_get_now()) {}
+
+WebBackend::~WebBackend() {
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mouseleave_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    renderer_.reset();  // its GL objects go while the context still exists
+    if (context_ > 0)
+        emscripten_webgl_destroy_context(context_);
+}
+
+bool WebBackend::Open(const WindowConfig&, std::string* error) {
+    FitCanvas();
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_FALSE;
+    attrs.preserveDrawingBuffer = EM_TRUE;  // screenshots read the last frame back
+    attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (context_ <= 0) {
+        *error = "this browser cannot create a WebGL2 context";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebBackend::OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebBackend::OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &WebBackend::OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebBackend::OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &WebBackend::OnMouse);
+    // A release anywhere on the page ends a press that began on the canvas.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
+                                    &WebBackend::OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, &WebBackend::OnMouse);
+    emscripten_set_mouseleave_callback(kCanvas, this, EM_TRUE, &WebBackend::OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                    &WebBackend::OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                  &WebBackend::OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebBackend::OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
+                                   &WebBackend::OnResize);
+    EmscriptenVisibilityChangeEvent v;
+    if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS)
+        hidden_ = v.hidden != 0;
+    renderer_ = std::make_unique<GlRenderer>();
+    return true;
+}
+
+Renderer* WebBackend::renderer() {
+    return renderer_.get();
+}
+
+void WebBackend::FitCanvas() {
+    double w = 0.0, h = 0.0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    pixelRatio_ = std::max(1.0, emscripten_get_device_pixel_ratio());
+    cssWidth_ = std::max(1, static_cast<int>(w));
+    cssHeight_ = std::max(1, static_cast<int>(h));
+    pixelWidth_ = std::max(1, static_cast<int>(std::lround(w * pixelRatio_)));
+    pixelHeight_ = std::max(1, static_cast<int>(std::lround(h * pixelRatio_)));
+    emscripten_set_canvas_element_size(kCanvas, pixelWidth_, pixelHeight_);
+}
+
+WindowMetrics WebBackend::metrics() const {
+    WindowMetrics m;
+    m.windowWidth = cssWidth_;
+    m.windowHeight = cssHeight_;
+    m.drawableWidth = pixelWidth_;
+    m.drawableHeight = pixelHeight_;
+    return m;
+}
+
+void WebBackend::FillDeviceInfo(DeviceInfo& device) const {
+    device.screenWidth = pixelWidth_;
+    device.screenHeight = pixelHeight_;
+    // CSS pixels are 1/96 inch by definition; the device pixel ratio scales them.
+    device.dpi = static_cast<float>(96.0 * pixelRatio_);
+    device.systemMemoryMB = EM_ASM_INT({ return (navigator.deviceMemory || 4) * 1024; });
+    device.processorCount = EM_ASM_INT({ return navigator.hardwareConcurrency || 4; });
+    if (renderer_)
+        device.graphicsApi = renderer_->apiName();
+}
+
+void WebBackend::SetFullscreen(bool on) {
+    if (on)
+        emscripten_request_fullscreen(kCanvas, EM_FALSE);
+    else
+        emscripten_exit_fullscreen();
+}
+
+double WebBackend::Now() const {
+    return (emscripten_get_now() - start_) / 1000.0;
+}
+
+void WebBackend::Push(PointerPhase phase, int id, float cssX, float cssY, bool centre) {
+    if (queued_ >= kQueueSize)
+        return;  // a flood of moves between two frames: the newest are dropped, never memory
+    queue_[queued_++] = Pending{phase, id, cssX, cssY, centre};
+}
+
+void WebBackend::UnlockAudio() {
+    if (audioUnlocked_)
+        return;
+    audioUnlocked_ = true;
+    // OpenAL's contexts live on Web Audio contexts that start suspended until a gesture.
+    EM_ASM({
+        if (typeof AL != = 'undefined' && AL.contexts) {
+            for (var id in AL.contexts) {
+                var c = AL.contexts[id];
+                if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended')
+                    c.audioCtx.resume();
+            }
+        }
+    });
+}
+
+int WebBackend::FingerSlot(int identifier, bool create) {
+    for (int i = 0; i < kMaxFingers; ++i) {
+        if (fingerUsed_[i] && fingers_[i] == identifier)
+            return i;
+    }
+    if (!create)
+        return -1;
+    for (int i = 0; i < kMaxFingers; ++i) {
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = identifier;
+            return i;
+        }
+    }
+    return -1;
+}
+
+EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto* b = static_cast<WebBackend*>(self);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged)
+            continue;
+        const float x = static_cast<float>(t.targetX);
+        const float y = static_cast<float>(t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            const int slot = b->FingerSlot(t.identifier, true);
+            if (slot >= 0)
+                b->Push(PointerPhase::Down, kFirstFingerId + slot, x, y);
+            b->UnlockAudio();
+        } else {
+            const int slot = b->FingerSlot(t.identifier, false);
+            if (slot < 0)
+                continue;
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                b->Push(PointerPhase::Move, kFirstFingerId + slot, x, y);
+            } else {
+                b->Push(
+                    type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? PointerPhase::Exit : PointerPhase::Up,
+                    kFirstFingerId + slot, x, y);
+                b->fingerUsed_[slot] = false;
+            }
+        }
+    }
+    // Handled: the browser must not turn the touch into a mouse click as well.
+    return EM_TRUE;
+}
+
+EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto* b = static_cast<WebBackend*>(self);
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE && type != EMSCRIPTEN_EVENT_MOUSELEAVE)
+        return EM_FALSE;
+    const float x = static_cast<float>(e->targetX);
+    const float y = static_cast<float>(e->targetY);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (!b->mouseDown_) {
+                b->mouseDown_ = true;
+                b->Push(PointerPhase::Down, kMouseId, x, y);
+            }
+            b->UnlockAudio();
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (b->mouseDown_) {
+                b->mouseDown_ = false;
+                b->Push(PointerPhase::Up, kMouseId, x, y);
+            }
+            return EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            if (b->mouseDown_)
+                b->Push(PointerPhase::Move, kMouseId, x, y);
+            return EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSELEAVE:
+            // A press that leaves the canvas is a finger sliding off the screen.
+            if (b->mouseDown_) {
+                b->mouseDown_ = false;
+                b->Push(PointerPhase::Exit, kMouseId, x, y);
+            }
+            return EM_FALSE;
+        default:
+            return EM_FALSE;
+    }
+}
+
+EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+    auto* b = static_cast<WebBackend*>(self);
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (std::strcmp(e->code, "Space") == 0) {
+        if (!e->repeat && down != b->keyHold_) {
+            b->keyHold_ = down;
+            b->Push(down ? PointerPhase::Down : PointerPhase::Up, kKeyHoldId, 0.0f, 0.0f, true);
+            if (down)
+                b->UnlockAudio();
+        }
+        return EM_TRUE;
+    }
+    if (std::strcmp(e->code, "Escape") == 0 || std::strcmp(e->key, "GoBack") == 0 ||
+        std::strcmp(e->key, "BrowserBack") == 0) {
+        if (!down)
+            b->backPending_ = true;
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    static_cast<WebBackend*>(self)->hidden_ = e->hidden != 0;
+    return EM_TRUE;
+}
+
+EM_BOOL WebBackend::OnResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebBackend*>(self)->FitCanvas();
+    return EM_FALSE;
+}
+
+void WebBackend::PollEvents(Engine& engine) {
+    if (pausedSent_ != hidden_) {
+        pausedSent_ = hidden_;
+        engine.SetApplicationPaused(hidden_);
+    }
+    const Viewport v = Letterbox::Fit(pixelWidth_, pixelHeight_);
+    for (int i = 0; i < queued_; ++i) {
+        const Pending& p = queue_[i];
+        PointerEvent e;
+        e.phase = p.phase;
+        e.pointerId = p.id;
+        if (p.centre) {
+            e.position = {Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasHeight * 0.5f};
+        } else {
+            e.position = Letterbox::ToCanvas(v, p.cssX * static_cast<float>(pixelRatio_),
+                                             p.cssY * static_cast<float>(pixelRatio_));
+            // A press on the bars touches nothing.
+            if (p.phase == PointerPhase::Down && !Letterbox::InsideCanvas(e.position))
+                continue;
+        }
+        engine.input().QueuePointer(e);
+    }
+    queued_ = 0;
+    if (backPending_) {
+        backPending_ = false;
+        engine.input().QueueBackKeyUp();
+    }
+}
+
+}  // namespace engine
