@@ -52,7 +52,11 @@ void ZuUIHomePanel::SetBGMTitle(std::string_view title) {
     ZuUITrace::Text(engine(), bgmTitleText->gameObject(), label);
     if (!bgmIconRectTrans)
         return;
-    float iconX = -(static_cast<float>(label.size()) * BGMTitleCharWidth + BGMIconSpace);
+    // Characters, not bytes: a credit may hold letters beyond ASCII.
+    size_t chars = 0;
+    for (unsigned char c : label)
+        chars += (c & 0xC0) != 0x80;
+    float iconX = -(static_cast<float>(chars) * BGMTitleCharWidth + BGMIconSpace);
     // The title area's left edge, relative to the title's pivot.
     if (bgmTitleRectTrans) {
         const float leftEdge = -bgmTitleRectTrans->sizeDelta.x * bgmTitleRectTrans->pivot.x;

@@ -43,6 +43,13 @@ void ZuUINaviContainer::MoveToBannerAdPos() {
     engine().tweens().MoveLocalY(transform(), bannerAdPosY, 0.3f).SetEase(engine::Ease::InOutQuad);
 }
 
+void ZuUINaviContainer::MoveToNoBannerAdPos() {
+    engine()
+        .tweens()
+        .MoveLocalY(transform(), noBannerAdPosY, 0.3f)
+        .SetEase(engine::Ease::InOutQuad);
+}
+
 void ZuUINaviContainer::Swap(engine::GameObject* arriving, engine::GameObject* leaving) {
     if (!arriving || arriving->transform().localScale().x == 1.0f)
         return;
