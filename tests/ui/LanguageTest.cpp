@@ -64,14 +64,26 @@ TEST(ShippedTermsTest, EveryTermOfTheGameHasEnglishAndGerman) {
                 languages[term.key()].insert(text.key());
         }
     }
-    const char* kTerms[] = {
-        "Rate/Title", "Rate/Message", "Rate/Rait It Now", "Rate/Remind Me Later",
-        "Rate/Dont Ask", "Best Score", "Daily_Reward_Noti_Title", "Daily_Reward_Noti_Body",
-        "Daily Challenge ScoreDailyTotal", "Daily Challenge ScoreDailyBest",
-        "Daily Challenge CoinPlayTotal", "Daily Challenge ContinueDailyTotal",
-        "Daily Challenge StepDailyTotal", "Daily Challenge PortalDailyTotal",
-        ZuUISoundBtn::strTermSoundOn, ZuUISoundBtn::strTermSoundOff, "Shop/Random",
-        "Date/Months", "Date/Month Day", "Date/Week Range"};
+    const char* kTerms[] = {"Rate/Title",
+                            "Rate/Message",
+                            "Rate/Rait It Now",
+                            "Rate/Remind Me Later",
+                            "Rate/Dont Ask",
+                            "Best Score",
+                            "Daily_Reward_Noti_Title",
+                            "Daily_Reward_Noti_Body",
+                            "Daily Challenge ScoreDailyTotal",
+                            "Daily Challenge ScoreDailyBest",
+                            "Daily Challenge CoinPlayTotal",
+                            "Daily Challenge ContinueDailyTotal",
+                            "Daily Challenge StepDailyTotal",
+                            "Daily Challenge PortalDailyTotal",
+                            ZuUISoundBtn::strTermSoundOn,
+                            ZuUISoundBtn::strTermSoundOff,
+                            "Shop/Random",
+                            "Date/Months",
+                            "Date/Month Day",
+                            "Date/Week Range"};
     for (const char* term : kTerms) {
         EXPECT_TRUE(table->HasTerm(term)) << term;
         EXPECT_EQ(languages[term], (std::set<std::string>{"de", "en"})) << term;

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameHarness.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GameHarness.h"
 #include "game/ZuGameManager.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/services/UrlOpener.h"
