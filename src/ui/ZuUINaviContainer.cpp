@@ -12,8 +12,12 @@ void ZuUINaviContainer::Create() {
     bannerAdPosY = noBannerAdPosY - BannerAdHeight;
     settingBtnObj = gameObject().Find("Settings Btn");
     backBtnObj = gameObject().Find("Back Btn");
-    if (backBtnObj)
+    // Shrunk away and inactive: a button of no size still sits where the settings button is
+    // and would take its taps.
+    if (backBtnObj) {
         backBtnObj->transform().SetLocalScale(glm::vec3(0.0f));
+        backBtnObj->SetActive(false);
+    }
     if (engine::GameObject* r = gameObject().Find("Rank Container")) {
         rankContainer = r->GetComponent<ZuUINaviRankContainer>();
         if (rankContainer)

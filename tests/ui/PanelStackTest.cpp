@@ -98,6 +98,27 @@ TEST_F(PanelStackTest, SettingsPausePlayWithoutTheOverlayUntilItsFadeOutEnds) {
     EXPECT_EQ(ZuGameManager::Instance->currGameState, ZuGameState::Play);
 }
 
+TEST_F(PanelStackTest, TappedSettingsButtonOpensSettingsThroughTheEventSystem) {
+    // The back button shares the settings button's place; while shrunk away it must not
+    // take the tap.
+    game.reset();
+    GameHarness::Options o;
+    o.script = "2.0 tap @ZuUISettingsBtn\n3.0 tap Settings Panel/Sound Btn\n4.0 back\n";
+    Start(o);
+    game->RunSeconds(4.0);
+    Names taps;
+    for (const auto& ev : game->Events("tap"))
+        taps.push_back(std::string(ev["path"]) + (ev["accepted"] ? " accepted" : " refused"));
+    EXPECT_EQ(taps, (Names{"UI Container/Navigation Bar/Settings Btn accepted",
+                           "UI Container/Settings Panel/Sound Btn accepted"}));
+    Names shows;
+    for (const auto& ev : game->Events("panel"))
+        shows.push_back(std::string(ev["name"]) + " " + std::string(ev["action"]));
+    EXPECT_EQ(shows, (Names{"Home Panel show", "Home Panel hide", "Settings Panel show",
+                            "Settings Panel hide", "Home Panel show"}));
+    EXPECT_EQ(ClickKinds(), (Names{"normal", "normal"}));
+}
+
 TEST(DragThresholdTest, IsTwoMillimetresInWholePixels) {
     const struct {
         const char* name;
