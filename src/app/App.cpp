@@ -182,10 +182,12 @@ bool App::Init(std::string* error) {
     d.dpi = static_cast<float>(s.GetFloat("device.dpi").value_or(440.0));
 
     std::string termsError;
-    p.localization = platform::Localization::Load((assets / "localization" / "terms.json").string(),
-                                                  e.log(), &termsError);
+    p.localization = platform::Localization::LoadDirectory((assets / "localization").string(),
+                                                           e.log(), &termsError);
     if (!p.localization)
         e.log().Error("{}", termsError);
+    else
+        ChooseLanguage(*p.localization);
     p.tamper = std::make_unique<platform::TamperDetector>(e.log());
     p.saveFile = platform::SaveFile::Open(p.dataDir, "SaveData.es3", e.log());
     p.plainStore = platform::PlainStore::Open(p.dataDir, e.log());
@@ -228,6 +230,30 @@ bool App::Init(std::string* error) {
                                     config.seed ^ 0x9e3779b97f4a7c15ULL);
     }
     return true;
+}
+
+std::string App::SystemLanguage() {
+    // POSIX order: LC_ALL overrides LC_MESSAGES, which overrides LANG.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return platform::Localization::LanguageFromLocale(value);
+    }
+    return {};
+}
+
+void App::ChooseLanguage(platform::Localization& localization) {
+    if (options_.language) {
+        // Asked for by name: an unknown language is reported and English stays.
+        localization.SetLanguage(*options_.language);
+        return;
+    }
+    if (options_.headless)
+        return;
+    const std::string system = SystemLanguage();
+    const auto& known = localization.Languages();
+    if (!system.empty() && std::find(known.begin(), known.end(), system) != known.end())
+        localization.SetLanguage(system);
 }
 
 void App::WireTrace() {

@@ -22,6 +22,9 @@ namespace engine {
 class Backend;
 class Engine;
 }  // namespace engine
+namespace platform {
+class Localization;
+}
 
 class App {
   public:
@@ -73,6 +76,9 @@ class App {
 
   private:
     struct Parts;
+    // The language of the system's locale (LC_ALL, LC_MESSAGES, LANG), empty when unset.
+    static std::string SystemLanguage();
+    void ChooseLanguage(platform::Localization& localization);
     void WireTrace();
     void RunHeadlessSplash();
     void RunDueScript();

@@ -20,6 +20,9 @@ struct AppOptions {
     bool autoplay = false;
     float autoplaySkill = 1.0f;
     bool autoplayContinue = false;
+    // The language of the texts ("en", "de", ...). Without it a windowed run follows the
+    // system locale and a headless run, to stay reproducible, uses English.
+    std::optional<std::string> language;
     // Records what would be heard as a WAV file instead of playing it.
     std::optional<std::string> audioOut;
 

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     AppOptions o;
     o.assetsDir = DefaultAssetsDir();
     uint64_t seed = 0;
-    std::string now, dataDir, configDir, script, trace;
+    std::string now, dataDir, configDir, script, trace, language;
     cli.add_flag("--headless", o.headless, "Run without window, audio or GPU");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
     auto* nowOpt = cli.add_option("--now", now, "Local clock at start, YYYY-MM-DDTHH:MM:SS");
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's data");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+    auto* langOpt = cli.add_option("--lang", language,
+                                   "Language of the texts, e.g. en or de (default: the system's)");
     cli.add_option("--audio-out", o.audioOut,
                    "Record the sound to this WAV file instead of playing it");
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
         o.script = script;
     if (*traceOpt)
         o.trace = trace;
+    if (*langOpt)
+        o.language = language;
 
     App app(o);
     app.SetBackendFactory(&engine::CreateDesktopBackend);

@@ -4,10 +4,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ZuGameManager.h"
+#include "ui/ZuUIAchievementBtn.h"
+#include "ui/ZuUIBtmMenuCharacterBtn.h"
 #include "ui/ZuUIBtmMenuContainer.h"
+#include "ui/ZuUICCLicenseBtn.h"
 #include "ui/ZuUIContainer.h"
+#include "ui/ZuUIFbLikeBtn.h"
+#include "ui/ZuUIFocusEffectBg.h"
+#include "ui/ZuUIGameServiceSignOutBtn.h"
 #include "ui/ZuUIHomePanel.h"
 #include "ui/ZuUIHomeToPlayBtn.h"
+#include "ui/ZuUILeaderboardBtn.h"
+#include "ui/ZuUILocalizedText.h"
+#include "ui/ZuUIMusicianSiteBtn.h"
 #include "ui/ZuUINaviBackBtn.h"
 #include "ui/ZuUINaviBestScoreContainer.h"
 #include "ui/ZuUINaviCoinAddContainer.h"
@@ -15,14 +24,22 @@
 #include "ui/ZuUINaviContainer.h"
 #include "ui/ZuUINaviRankContainer.h"
 #include "ui/ZuUINaviShopBtn.h"
+#include "ui/ZuUIRateUsBtn.h"
 #include "ui/ZuUIScreenBlockBtn.h"
 #include "ui/ZuUISettingsBtn.h"
 #include "ui/ZuUISettingsPanel.h"
+#include "ui/ZuUIShareBtn.h"
+#include "ui/ZuUIShopBuyCoinContainer.h"
+#include "ui/ZuUIShopCoinRewardVideoBtn.h"
 #include "ui/ZuUIShopPanel.h"
 #include "ui/ZuUISoundBtn.h"
 #include "ui/ZuUISplashPanel.h"
+#include "ui/ZuUISuddenRewardAdContentContainer.h"
 #include "ui/ZuUISuddenRewardAdPanel.h"
+#include "ui/ZuUISuddenRewardAdVideoBtn.h"
 #include "ui/ZuUIText.h"
+#include "ui/ZuUIZUKLARSiteBtn.h"
+#include "ui/ZuUIZUKLARStoreBtn.h"
 #include "world/platform/ZuTDCoin.h"
 #include "world/platform/ZuTDCoinContainer.h"
 #include "world/platform/ZuTDObstacle.h"
@@ -80,6 +97,7 @@ void ZuGame::RegisterComponents(engine::ComponentRegistry& r) {
     r.Register<ZuUIHomePanel>();
     r.Register<ZuUIHomeToPlayBtn>();
     r.Register<ZuUIBtmMenuContainer>();
+    r.Register<ZuUIBtmMenuCharacterBtn>();
     r.Register<ZuUINaviContainer>();
     r.Register<ZuUINaviCoinContainer>();
     r.Register<ZuUINaviCoinAddContainer>();
@@ -92,6 +110,22 @@ void ZuGame::RegisterComponents(engine::ComponentRegistry& r) {
     r.Register<ZuUISoundBtn>();
     r.Register<ZuUIShopPanel>();
     r.Register<ZuUISuddenRewardAdPanel>();
+    r.Register<ZuUIRateUsBtn>();
+    r.Register<ZuUIShareBtn>();
+    r.Register<ZuUIFbLikeBtn>();
+    r.Register<ZuUICCLicenseBtn>();
+    r.Register<ZuUIMusicianSiteBtn>();
+    r.Register<ZuUIZUKLARSiteBtn>();
+    r.Register<ZuUIZUKLARStoreBtn>();
+    r.Register<ZuUIAchievementBtn>();
+    r.Register<ZuUILeaderboardBtn>();
+    r.Register<ZuUIGameServiceSignOutBtn>();
+    r.Register<ZuUIShopBuyCoinContainer>();
+    r.Register<ZuUIShopCoinRewardVideoBtn>();
+    r.Register<ZuUISuddenRewardAdContentContainer>();
+    r.Register<ZuUISuddenRewardAdVideoBtn>();
+    r.Register<ZuUIFocusEffectBg>();
+    r.Register<ZuUILocalizedText>();
 }
 
 engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platform& platform) {

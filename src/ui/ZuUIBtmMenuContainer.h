@@ -8,13 +8,18 @@
 namespace engine {
 class CanvasGroup;
 }
+class ZuUIBtmMenuDailyRewardBtn;
+class ZuUIBtmMenuDailyChallengeBtn;
 
 class ZuUIBtmMenuContainer : public engine::Component,
                              public engine::SingleInstance<ZuUIBtmMenuContainer> {
   public:
     engine::CanvasGroup* canvasGroup = nullptr;
-    // The daily reward and daily challenge buttons come with the progression screens; their
-    // slots stay empty until then.
+    // "Daily Reward Btn"; empty while the build has no daily rewards.
+    ZuUIBtmMenuDailyRewardBtn* dailyRewardBtn = nullptr;
+    // Empty: the daily challenges are not switched on. A button put here is shown and hidden
+    // with the menu, right after the daily reward button.
+    ZuUIBtmMenuDailyChallengeBtn* dailyChallengeBtn = nullptr;
 
     bool isShown() const { return isShown_; }
 

@@ -15,7 +15,12 @@ void ZuUIHomePanel::Create() {
         bgmTitleRectTrans = t->GetComponent<engine::RectTransform>();
         bgmTitleText = t->GetComponent<engine::TextLabel>();
     }
-    if (engine::GameObject* i = gameObject().Find("BGM Icon")) {
+    // The icon hangs on the title's right end (anchored there), so its X counts from the end
+    // of the text, and the title area's left edge lies at -width x pivot.
+    engine::GameObject* icon = gameObject().Find("BGM Title/BGM Icon");
+    if (!icon)
+        icon = gameObject().Find("BGM Icon");
+    if (engine::GameObject* i = icon) {
         bgmIconRectTrans = i->GetComponent<engine::RectTransform>();
         if (bgmIconRectTrans)
             vec2BGMIconAnchoredPos = bgmIconRectTrans->anchoredPosition();
@@ -52,8 +57,11 @@ void ZuUIHomePanel::SetBGMTitle(std::string_view title) {
     ZuUITrace::Text(engine(), bgmTitleText->gameObject(), label);
     if (!bgmIconRectTrans)
         return;
-    float iconX = -(static_cast<float>(label.size()) * BGMTitleCharWidth + BGMIconSpace);
-    // The title area's left edge, relative to the title's pivot.
+    // Characters, not bytes: a credit may hold letters beyond ASCII.
+    size_t chars = 0;
+    for (unsigned char c : label)
+        chars += (c & 0xC0) != 0x80;
+    float iconX = -(static_cast<float>(chars) * BGMTitleCharWidth + BGMIconSpace);
     if (bgmTitleRectTrans) {
         const float leftEdge = -bgmTitleRectTrans->sizeDelta.x * bgmTitleRectTrans->pivot.x;
         if (iconX < leftEdge)

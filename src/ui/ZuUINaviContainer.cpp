@@ -12,8 +12,12 @@ void ZuUINaviContainer::Create() {
     bannerAdPosY = noBannerAdPosY - BannerAdHeight;
     settingBtnObj = gameObject().Find("Settings Btn");
     backBtnObj = gameObject().Find("Back Btn");
-    if (backBtnObj)
+    // Shrunk away and inactive: a button of no size still sits where the settings button is
+    // and would take its taps.
+    if (backBtnObj) {
         backBtnObj->transform().SetLocalScale(glm::vec3(0.0f));
+        backBtnObj->SetActive(false);
+    }
     if (engine::GameObject* r = gameObject().Find("Rank Container")) {
         rankContainer = r->GetComponent<ZuUINaviRankContainer>();
         if (rankContainer)
@@ -41,6 +45,13 @@ void ZuUINaviContainer::StartResultBeginState() {
 
 void ZuUINaviContainer::MoveToBannerAdPos() {
     engine().tweens().MoveLocalY(transform(), bannerAdPosY, 0.3f).SetEase(engine::Ease::InOutQuad);
+}
+
+void ZuUINaviContainer::MoveToNoBannerAdPos() {
+    engine()
+        .tweens()
+        .MoveLocalY(transform(), noBannerAdPosY, 0.3f)
+        .SetEase(engine::Ease::InOutQuad);
 }
 
 void ZuUINaviContainer::Swap(engine::GameObject* arriving, engine::GameObject* leaving) {

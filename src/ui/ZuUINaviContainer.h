@@ -35,9 +35,10 @@ class ZuUINaviContainer : public engine::Component,
     void StartResultBeginState();
     void ShowSettingsBtn();
     void ShowBackBtn();
+    // Both move the bar in 0.3 s (easeInOutQuad): below the banner while one is shown, back to
+    // its laid-out height when none is, so no empty strip is left above it.
     void MoveToBannerAdPos();
-    // The bar keeps the banner position (nothing is asked of it here).
-    void MoveToNoBannerAdPos() {}
+    void MoveToNoBannerAdPos();
     // The best score display after a run or a leaderboard refresh.
     virtual void UpdateScore(bool withAni);
 

@@ -38,7 +38,9 @@ void ZuUINaviRankContainer::SetRank(int newRank) {
         if (currRankText->label())
             ZuUITrace::Text(engine(), currRankText->gameObject(), currRankText->label()->text());
     }
-    if (previous <= 0)
+    // Nothing to compare with: no rank shown yet, or "unranked", which is no rank either, so
+    // the first rank the services report is not shown as a climb of 999+.
+    if (previous <= 0 || previous == MaxRank)
         return;
     if (addRankArrow)
         addRankArrow->SetEnabled(true);

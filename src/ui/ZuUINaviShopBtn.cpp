@@ -6,9 +6,11 @@
 #include "ui/ZuUISound.h"
 
 void ZuUINaviShopBtn::Show() {
-    if (gameObject().activeSelf())
+    if (gameObject().activeSelf() && !hiding_)
         return;
+    hiding_ = false;
     gameObject().SetActive(true);
+    // Replaces a running shrink, whose completion then never deactivates the button.
     engine()
         .tweens()
         .Scale(transform(), glm::vec3(1.0f), 0.3f)
@@ -17,14 +19,20 @@ void ZuUINaviShopBtn::Show() {
 }
 
 void ZuUINaviShopBtn::Hide() {
-    if (!gameObject().activeSelf())
+    if (!gameObject().activeSelf() || hiding_)
         return;
+    hiding_ = true;
     engine::TweenManager& tw = engine().tweens();
     tw.CancelAll(&gameObject());
+    // A cut-off shake would leave the button tilted.
+    transform().SetLocalEulerAngles(glm::vec3(0.0f));
     tw.Scale(transform(), glm::vec3(0.0f), 0.3f)
         .SetEase(engine::Ease::InBack)
         .SetUseRealTime(true)
-        .SetOnComplete([this] { gameObject().SetActive(false); });
+        .SetOnComplete([this] {
+            hiding_ = false;
+            gameObject().SetActive(false);
+        });
 }
 
 void ZuUINaviShopBtn::FocusAniCurrentCoinLack() {

@@ -1,5 +1,6 @@
 // ZuUINaviShopBtn: the shop button beside the coins. It springs in and shrinks away on real
-// time, shakes when coins are lacking, and opens the shop over the current screen.
+// time, shakes when coins are lacking, and opens the shop over the current screen. A Show while
+// it is still shrinking away brings it back instead of letting it vanish.
 #pragma once
 
 #include "engine/tween/TweenId.h"
@@ -13,4 +14,7 @@ class ZuUINaviShopBtn : public ZuUIButton {
     void Hide();
     void FocusAniCurrentCoinLack();
     void OnClick() override;
+
+  private:
+    bool hiding_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "game/ZuGameManager.h"
+#include "services/gameservices/ZuGameServiceManager.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUINaviContainer.h"
 
@@ -25,8 +26,10 @@ void ZuUISettingsPanel::Show() {
     if (ZuGameManager::Instance)
         ZuGameManager::Instance->PausePlayState(false);
     // Nobody is signed in while the game services are absent.
-    if (gameServiceSignOutBtnObj)
-        gameServiceSignOutBtnObj->SetActive(false);
+    if (gameServiceSignOutBtnObj) {
+        gameServiceSignOutBtnObj->SetActive(ZuGameServiceManager::Instance &&
+                                            ZuGameServiceManager::Instance->IsAuthenticated());
+    }
     if (ZuUINaviContainer::Instance)
         ZuUINaviContainer::Instance->ShowBackBtn();
 }

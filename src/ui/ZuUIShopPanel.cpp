@@ -6,11 +6,16 @@
 #include "ui/ZuUINaviCoinContainer.h"
 #include "ui/ZuUINaviContainer.h"
 #include "ui/ZuUINaviShopBtn.h"
+#include "ui/ZuUIShopBuyCoinContainer.h"
 
 void ZuUIShopPanel::Create() {
     ZuUIScenePanel::Create();
     if (engine::GameObject* bg = gameObject().Find("Bg"))
         bgImg = bg->GetComponent<engine::Image>();
+    if (engine::GameObject* c = gameObject().Find("Buy Coin Container"))
+        buyCoinContainer = c->GetComponent<ZuUIShopBuyCoinContainer>();
+    if (buyCoinContainer)
+        buyCoinContainer->Create();
 }
 
 void ZuUIShopPanel::Update() {
@@ -20,6 +25,8 @@ void ZuUIShopPanel::Update() {
 
 void ZuUIShopPanel::Show() {
     ZuUIScenePanel::Show();
+    if (buyCoinContainer)
+        buyCoinContainer->Show();
     if (ZuUINaviContainer::Instance)
         ZuUINaviContainer::Instance->ShowBackBtn();
     if (ZuUINaviCoinContainer::Instance && ZuUINaviCoinContainer::Instance->shopBtn)
@@ -28,6 +35,8 @@ void ZuUIShopPanel::Show() {
 
 void ZuUIShopPanel::Hide(bool removeShownScenePanelStack) {
     ZuUIScenePanel::Hide(removeShownScenePanelStack);
+    if (buyCoinContainer)
+        buyCoinContainer->Hide();
     if (ZuUINaviCoinContainer::Instance && ZuUINaviCoinContainer::Instance->shopBtn)
         ZuUINaviCoinContainer::Instance->shopBtn->Show();
 }

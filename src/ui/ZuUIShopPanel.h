@@ -1,5 +1,5 @@
 // ZuUIShopPanel: the coin shop, opened from the navigation bar's shop button, which it hides
-// while shown. Its background follows the sky every frame.
+// while shown, with a video for coins. Its background follows the sky every frame.
 #pragma once
 
 #include "engine/core/SingleInstance.h"
@@ -8,10 +8,12 @@
 namespace engine {
 class Image;
 }
+class ZuUIShopBuyCoinContainer;
 
 class ZuUIShopPanel : public ZuUIScenePanel, public engine::SingleInstance<ZuUIShopPanel> {
   public:
     engine::Image* bgImg = nullptr;
+    ZuUIShopBuyCoinContainer* buyCoinContainer = nullptr;
 
     void Awake() override { RegisterInstance(this); }
     void OnApplicationQuit() override { ClearInstance(); }

@@ -1,8 +1,12 @@
 #include "ui/ZuUISoundBtn.h"
 
+#include <string>
+
+#include "audio/ZuSoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ZuDataManager.h"
+#include "ui/ZuUILocalizedText.h"
 #include "ui/ZuUISound.h"
 #include "ui/ZuUITrace.h"
 
@@ -15,7 +19,7 @@ void ZuUISoundBtn::Start() {
 void ZuUISoundBtn::ShowText(float volume) {
     if (!text)
         return;
-    const char* s = volume > 0.0f ? "Sound : On" : "Sound : Off";
+    const std::string s = ZuUILocalizedText::Term(volume > 0.0f ? strTermSoundOn : strTermSoundOff);
     text->SetText(s);
     ZuUITrace::Text(engine(), text->gameObject(), s);
 }
@@ -28,6 +32,7 @@ void ZuUISoundBtn::OnClick() {
         return;
     const float next = data->soundVolume() == 0.0f ? 1.0f : 0.0f;
     data->SetSoundVolume(next);
-    // The sound manager takes the new volume once it offers SetSoundVolume.
+    if (ZuSoundManager::Instance)
+        ZuSoundManager::Instance->SetSoundVolume(next);
     ShowText(next);
 }

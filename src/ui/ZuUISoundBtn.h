@@ -10,6 +10,10 @@ class TextLabel;
 
 class ZuUISoundBtn : public ZuUIButton {
   public:
+    // Their English texts are "Sound : On" and "Sound : Off".
+    static constexpr const char* strTermSoundOn = "Settings/Sound On";
+    static constexpr const char* strTermSoundOff = "Settings/Sound Off";
+
     engine::TextLabel* text = nullptr;
 
     void Start() override;

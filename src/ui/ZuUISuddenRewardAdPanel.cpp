@@ -1,14 +1,11 @@
 #include "ui/ZuUISuddenRewardAdPanel.h"
 
-#include <cstdio>
-
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/TextLabel.h"
 #include "game/ZuDataManager.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUINaviContainer.h"
-#include "ui/ZuUITrace.h"
+#include "ui/ZuUISuddenRewardAdContentContainer.h"
 
 int ZuUISuddenRewardAdPanel::CoinAmountFor(int watchCount) {
     if (watchCount == 1)
@@ -22,8 +19,10 @@ void ZuUISuddenRewardAdPanel::Create() {
     ZuUIScenePanel::Create();
     if (engine::GameObject* bg = gameObject().Find("Bg"))
         bgImg = bg->GetComponent<engine::Image>();
-    if (engine::GameObject* a = gameObject().Find("Content Container/Content/Coin Amount"))
-        rewardCoinAmountText = a->GetComponent<engine::TextLabel>();
+    if (engine::GameObject* c = gameObject().Find("Content Container"))
+        contentContainer = c->GetComponent<ZuUISuddenRewardAdContentContainer>();
+    if (contentContainer)
+        contentContainer->Create();
 }
 
 void ZuUISuddenRewardAdPanel::Update() {
@@ -33,14 +32,14 @@ void ZuUISuddenRewardAdPanel::Update() {
 
 void ZuUISuddenRewardAdPanel::Show() {
     ZuUIScenePanel::Show();
-    const int watched =
-        ZuDataManager::Instance ? ZuDataManager::Instance->suddenRewardADWatchCount : 0;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "+ %d", CoinAmountFor(watched));
-    if (rewardCoinAmountText) {
-        rewardCoinAmountText->SetText(buf);
-        ZuUITrace::Text(engine(), rewardCoinAmountText->gameObject(), buf);
-    }
+    if (contentContainer)
+        contentContainer->Show();
     if (ZuUINaviContainer::Instance)
         ZuUINaviContainer::Instance->ShowBackBtn();
+}
+
+void ZuUISuddenRewardAdPanel::Hide(bool removeShownScenePanelStack) {
+    ZuUIScenePanel::Hide(removeShownScenePanelStack);
+    if (contentContainer)
+        contentContainer->Hide();
 }

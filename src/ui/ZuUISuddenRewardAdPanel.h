@@ -1,5 +1,6 @@
 // ZuUISuddenRewardAdPanel: the coin offer for a video that may greet the player back home
-// (40, 50, then 60 coins). Its background follows the sky every frame.
+// (40, 50, then 60 coins), one video per showing; the player leaves it with back. Its
+// background follows the sky every frame.
 #pragma once
 
 #include "engine/core/SingleInstance.h"
@@ -7,14 +8,14 @@
 
 namespace engine {
 class Image;
-class TextLabel;
-}  // namespace engine
+}
+class ZuUISuddenRewardAdContentContainer;
 
 class ZuUISuddenRewardAdPanel : public ZuUIScenePanel,
                                 public engine::SingleInstance<ZuUISuddenRewardAdPanel> {
   public:
     engine::Image* bgImg = nullptr;
-    engine::TextLabel* rewardCoinAmountText = nullptr;
+    ZuUISuddenRewardAdContentContainer* contentContainer = nullptr;
 
     void Awake() override { RegisterInstance(this); }
     void OnApplicationQuit() override { ClearInstance(); }
@@ -22,6 +23,7 @@ class ZuUISuddenRewardAdPanel : public ZuUIScenePanel,
 
     void Create() override;
     void Show() override;
+    void Hide(bool removeShownScenePanelStack) override;
     // The amount for the coin videos watched since launch.
     static int CoinAmountFor(int watchCount);
 };

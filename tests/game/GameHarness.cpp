@@ -29,6 +29,7 @@ GameHarness::GameHarness(Options options) {
     o.configDir = (work / "config").string();
     o.trace = tracePath_.string();
     o.assetsDir = QB_TEST_ASSETS_DIR;
+    o.language = options.language;
     if (!options.script.empty()) {
         const auto scriptPath = work / "script.txt";
         std::ofstream(scriptPath) << options.script;

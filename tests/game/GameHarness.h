@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class GameHarness {
         std::filesystem::path dataDir;  // empty: a fresh temporary one
         std::string now = "2026-03-01T10:00:00";
         uint64_t seed = 7;
+        std::optional<std::string> language;  // --lang
         std::function<void(engine::Engine&)> beforeBuild;
     };
 

@@ -78,5 +78,56 @@ TEST(LocalizationTest, BadTablesAreRejectedWithTheFileNamed) {
     }
 }
 
+TEST(LocalizationTest, FolderMergesItsFilesAndRejectsATermInTwo) {
+    TempDir dir;
+    TempDir::Write(dir.File("a.json"), R"({"languages":["en"],"terms":{"A":{"en":"a"}}})");
+    TempDir::Write(dir.File("b.json"),
+                   R"({"languages":["en","de"],"terms":{"B":{"en":"b","de":"bb"}}})");
+    TempDir::Write(dir.File("notes.txt"), "not a table");
+    LogCapture capture;
+    std::string error;
+    auto table = Localization::LoadDirectory(dir.Path(), capture.log, &error);
+    ASSERT_TRUE(table.has_value()) << error;
+    EXPECT_EQ(table->Languages(), (std::vector<std::string>{"en", "de"}));
+    EXPECT_TRUE(table->SetLanguage("de"));
+    EXPECT_EQ(table->Get("A"), "a");
+    EXPECT_EQ(table->Get("B"), "bb");
+
+    TempDir::Write(dir.File("c.json"), R"({"languages":["en"],"terms":{"A":{"en":"again"}}})");
+    EXPECT_FALSE(Localization::LoadDirectory(dir.Path(), capture.log, &error));
+    EXPECT_NE(error.find("'A'"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir.File("a.json")), std::string::npos) << error;
+    EXPECT_NE(error.find(dir.File("c.json")), std::string::npos) << error;
+
+    TempDir empty;
+    EXPECT_FALSE(Localization::LoadDirectory(empty.Path(), capture.log, &error));
+    EXPECT_NE(error.find(empty.Path()), std::string::npos) << error;
+}
+
+TEST(LocalizationTest, LanguageOfALocaleName) {
+    const struct {
+        const char* locale;
+        const char* language;
+    } kCases[] = {
+        {"de_DE.UTF-8", "de"}, {"en_US", "en"}, {"de", "de"},    {"DE_AT@euro", "de"}, {"C", ""},
+        {"POSIX", ""},         {"", ""},        {"C.UTF-8", ""}, {"pt-BR", "pt"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(Localization::LanguageFromLocale(c.locale), c.language);
+    }
+}
+
+TEST(LocalizationTest, DatesFollowTheLanguagesPattern) {
+    LogCapture capture;
+    std::string error;
+    auto table = Localization::LoadDirectory(std::string(QB_TEST_ASSETS_DIR) + "/localization",
+                                             capture.log, &error);
+    ASSERT_TRUE(table.has_value()) << error;
+    EXPECT_EQ(table->FormatWeekRange(3, 1, 3, 8), "March 1 ~ March 8");
+    ASSERT_TRUE(table->SetLanguage("de"));
+    EXPECT_EQ(table->FormatWeekRange(12, 28, 1, 4), "28. Dezember ~ 4. Januar");
+    EXPECT_TRUE(capture.entries.empty());
+}
+
 }  // namespace
 }  // namespace platform

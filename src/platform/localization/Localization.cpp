@@ -1,6 +1,8 @@
 #include "platform/localization/Localization.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "platform/settings/JsonText.h"
@@ -18,31 +20,83 @@ std::optional<Localization> Localization::Load(const std::string& path, engine::
     return FromJson(*table, path, log, error);
 }
 
+std::optional<Localization> Localization::LoadDirectory(const std::string& directory,
+                                                        engine::Log& log, std::string* error) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json" && it->is_regular_file(ec)) {
+            files.push_back(it->path().string());
+        }
+    }
+    if (ec) {
+        if (error != nullptr) {
+            *error = fmt::format("{}: cannot read the folder: {}", directory, ec.message());
+        }
+        return std::nullopt;
+    }
+    if (files.empty()) {
+        if (error != nullptr) {
+            *error = fmt::format("{}: no localization table (*.json) in the folder", directory);
+        }
+        return std::nullopt;
+    }
+    // Name order, so the languages' order does not depend on the file system.
+    std::sort(files.begin(), files.end());
+    Localization result(log);
+    result.source_ = directory;
+    for (const std::string& file : files) {
+        auto table = JsonText::ReadFile(file, error);
+        if (!table || !result.Merge(*table, file, error)) {
+            return std::nullopt;
+        }
+    }
+    result.PickDefaultLanguage();
+    return result;
+}
+
 std::optional<Localization> Localization::FromJson(const json& table, std::string_view source,
                                                    engine::Log& log, std::string* error) {
-    auto fail = [&](std::string_view why) -> std::optional<Localization> {
+    Localization result(log);
+    result.source_ = std::string(source);
+    if (!result.Merge(table, source, error)) {
+        return std::nullopt;
+    }
+    result.PickDefaultLanguage();
+    return result;
+}
+
+bool Localization::Merge(const json& table, std::string_view source, std::string* error) {
+    auto fail = [&](std::string_view why) {
         if (error != nullptr) {
             *error = fmt::format("{}: {}", source, why);
         }
-        return std::nullopt;
+        return false;
     };
     if (!table.is_object() || !table.contains("languages") || !table["languages"].is_array() ||
         !table.contains("terms") || !table["terms"].is_object()) {
         return fail("expected {\"languages\":[...],\"terms\":{...}}");
     }
-    Localization result(log);
-    result.source_ = std::string(source);
     for (const json& language : table["languages"]) {
         if (!language.is_string()) {
             return fail("\"languages\" must list language codes as strings");
         }
-        result.languages_.push_back(language.get<std::string>());
+        const std::string code = language.get<std::string>();
+        if (std::find(languages_.begin(), languages_.end(), code) == languages_.end()) {
+            languages_.push_back(code);
+        }
     }
     for (const auto& term : table["terms"].items()) {
         if (!term.value().is_object()) {
             return fail(fmt::format("term '{}' must map languages to texts", term.key()));
         }
-        auto& texts = result.terms_[term.key()];
+        if (auto seen = termSource_.find(term.key()); seen != termSource_.end()) {
+            return fail(
+                fmt::format("term '{}' is already defined in {}", term.key(), seen->second));
+        }
+        termSource_.emplace(term.key(), std::string(source));
+        auto& texts = terms_[term.key()];
         for (const auto& text : term.value().items()) {
             if (!text.value().is_string()) {
                 return fail(
@@ -51,12 +105,28 @@ std::optional<Localization> Localization::FromJson(const json& table, std::strin
             texts[text.key()] = text.value().get<std::string>();
         }
     }
-    if (std::find(result.languages_.begin(), result.languages_.end(), kFallbackLanguage) ==
-            result.languages_.end() &&
-        !result.languages_.empty()) {
-        result.language_ = result.languages_.front();
+    return true;
+}
+
+void Localization::PickDefaultLanguage() {
+    if (std::find(languages_.begin(), languages_.end(), kFallbackLanguage) == languages_.end() &&
+        !languages_.empty()) {
+        language_ = languages_.front();
     }
-    return result;
+}
+
+std::string Localization::LanguageFromLocale(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (c == '_' || c == '.' || c == '@' || c == '-') {
+            break;
+        }
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code == "c" || code == "posix") {
+        return {};
+    }
+    return code;
 }
 
 bool Localization::SetLanguage(std::string_view language) {
@@ -83,6 +153,43 @@ std::string Localization::Get(std::string_view term) const {
         log_->Warning("{}: no text for term '{}'; showing the term itself", source_, term);
     }
     return std::string(term);
+}
+
+namespace {
+void ReplaceAll(std::string& text, std::string_view slot, std::string_view value) {
+    for (size_t at = text.find(slot); at != std::string::npos;
+         at = text.find(slot, at + value.size())) {
+        text.replace(at, slot.size(), value);
+    }
+}
+}  // namespace
+
+std::string Localization::FormatMonthDay(int month, int day) const {
+    const std::string names = Get("Date/Months");
+    std::string name = std::to_string(month);
+    int index = 1;
+    size_t begin = 0;
+    while (begin <= names.size()) {
+        const size_t end = std::min(names.find(',', begin), names.size());
+        if (index == month) {
+            name = names.substr(begin, end - begin);
+            break;
+        }
+        ++index;
+        begin = end + 1;
+    }
+    std::string text = Get("Date/Month Day");
+    ReplaceAll(text, "{month}", name);
+    ReplaceAll(text, "{day}", std::to_string(day));
+    return text;
+}
+
+std::string Localization::FormatWeekRange(int startMonth, int startDay, int endMonth,
+                                          int endDay) const {
+    std::string text = Get("Date/Week Range");
+    ReplaceAll(text, "{start}", FormatMonthDay(startMonth, startDay));
+    ReplaceAll(text, "{end}", FormatMonthDay(endMonth, endDay));
+    return text;
 }
 
 }  // namespace platform

@@ -1,0 +1,25 @@
+// ZuUIShareBtn: shares the game: the text "Download #Quillbop " with the game's public link
+// and a screenshot, through the system's share sheet. Where storage access has to be asked for
+// first, the share waits for the answer and is dropped when anything was refused; where
+// nothing needs asking (the desktop) it opens at once. Analytics hears of every finished sheet.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/ZuUIButton.h"
+
+class ZuUIShareBtn : public ZuUIButton {
+  public:
+    static constexpr const char* ShareText = "Download #Quillbop ";
+    using PermissionResult = std::function<void(const std::vector<std::string>& refused)>;
+
+    void OnClick() override;
+    void Share();
+
+  protected:
+    // False when nothing has to be asked; true when a request was started and `done` will get
+    // the refused permissions. Phones that ask for storage access answer here.
+    virtual bool RequestPermissionExternalStorage(PermissionResult /*done*/) { return false; }
+};

@@ -1,0 +1,66 @@
+#include "ui/ZuUIShopCoinRewardVideoBtn.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/routine/Waits.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ZuAdRewardType.h"
+#include "game/ZuDataManager.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "ui/ZuUILocalizedText.h"
+#include "ui/ZuUIScreenBlockBtn.h"
+#include "ui/ZuUISound.h"
+#include "ui/ZuUITrace.h"
+
+namespace {
+bool HasVideo() {
+    return ZuADRewardVideoManager::Instance && ZuADRewardVideoManager::Instance->HasAd();
+}
+}  // namespace
+
+void ZuUIShopCoinRewardVideoBtn::Create() {
+    if (engine::GameObject* c = gameObject().Find("Coin Count"))
+        coinCountText = c->GetComponent<engine::TextLabel>();
+    if (coinCountText) {
+        const std::string text = ZuUILocalizedText::Term("Shop/Random") + " (" +
+                                 std::to_string(ZuDataManager::MinRewardADShopCoinCount) + " ~ " +
+                                 std::to_string(ZuDataManager::MaxRewardADShopCoinCount) + ")";
+        coinCountText->SetText(text);
+        ZuUITrace::Text(engine(), coinCountText->gameObject(), text);
+    }
+    fgGameObj = gameObject().Find("Fg");
+}
+
+void ZuUIShopCoinRewardVideoBtn::Show() {
+    if (fgGameObj)
+        fgGameObj->SetActive(true);
+    engine().routines().Start(this, "EnuCheckHasVideo", EnuCheckHasVideo(0.0));
+}
+
+void ZuUIShopCoinRewardVideoBtn::Hide() {
+    engine().routines().Stop(this, "EnuCheckHasVideo");
+}
+
+engine::Routine ZuUIShopCoinRewardVideoBtn::EnuCheckHasVideo(double delay) {
+    if (delay > 0.0)
+        co_await engine::WaitForSeconds(delay);
+    while (!HasVideo())
+        co_await engine::WaitForSeconds(CheckInterval);
+    if (fgGameObj)
+        fgGameObj->SetActive(false);
+}
+
+void ZuUIShopCoinRewardVideoBtn::OnClick() {
+    if (!HasVideo() || (fgGameObj && fgGameObj->activeSelf())) {
+        ZuUISound::ClickWarning(engine());
+        return;
+    }
+    if (fgGameObj)
+        fgGameObj->SetActive(true);
+    ZuUISound::ClickNormal(engine());
+    if (ZuUIScreenBlockBtn::Instance)
+        ZuUIScreenBlockBtn::Instance->ShowWaiting();
+    ZuADRewardVideoManager::Instance->ShowAd(true, ZuAdRewardType::ShopCoin);
+    engine().routines().Start(this, "EnuCheckHasVideo", EnuCheckHasVideo(RecheckDelayAfterTap));
+}

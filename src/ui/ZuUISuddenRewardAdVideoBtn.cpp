@@ -1,0 +1,38 @@
+#include "ui/ZuUISuddenRewardAdVideoBtn.h"
+
+#include "engine/core/Engine.h"
+#include "game/ZuDataManager.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "ui/ZuUISound.h"
+
+ZuAdRewardType ZuUISuddenRewardAdVideoBtn::RewardTypeFor(int watchCount) {
+    if (watchCount == 2)
+        return ZuAdRewardType::SuddenReward_2;
+    if (watchCount == 1)
+        return ZuAdRewardType::SuddenReward_1;
+    return ZuAdRewardType::SuddenReward_0;
+}
+
+void ZuUISuddenRewardAdVideoBtn::Create() {
+    fgGameObj = gameObject().Find("Fg");
+}
+
+void ZuUISuddenRewardAdVideoBtn::Show() {
+    if (fgGameObj)
+        fgGameObj->SetActive(false);
+}
+
+void ZuUISuddenRewardAdVideoBtn::OnClick() {
+    if (fgGameObj && fgGameObj->activeSelf()) {
+        ZuUISound::ClickWarning(engine());
+        return;
+    }
+    // One video per offer.
+    if (fgGameObj)
+        fgGameObj->SetActive(true);
+    ZuUISound::ClickNormal(engine());
+    const int watched =
+        ZuDataManager::Instance ? ZuDataManager::Instance->suddenRewardADWatchCount : 0;
+    if (ZuADRewardVideoManager::Instance)
+        ZuADRewardVideoManager::Instance->ShowAd(true, RewardTypeFor(watched));
+}
