@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "platform/ads/AdNetwork.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -297,7 +298,12 @@ void ScriptCommands::Run(engine::Engine& e, const engine::ScriptCommand& cmd) {
         e.clock().Advance(a[0][0] == '-' ? -s : s);
         e.trace().Event("clock").Str("now", e.clock().Now().ToIso());
     } else if (cmd.name == "ad") {
-        e.log().Warning("ad {}: no full-screen ad is open", a[0]);
+        // As the player would: watch to the end, or close early.
+        platform::AdNetwork* ads =
+            ZuGameManager::Instance ? ZuGameManager::Instance->platform().adNetwork : nullptr;
+        const bool done = ads && (a[0] == "complete" ? ads->CompleteOpenAd() : ads->CloseOpenAd());
+        if (!done)
+            e.log().Warning("ad {}: no full-screen ad is open", a[0]);
     } else if (cmd.name == "call") {
         const Operation& op = Operations().find(a[0])->second;
         op.run(e, Args(a.begin() + 1, a.end()));

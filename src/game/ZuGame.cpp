@@ -4,6 +4,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ZuGameManager.h"
+#include "platform/analytics/AttributionTracker.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "services/ads/ZuAndroidPermissionManager.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUIHomePanel.h"
@@ -117,6 +120,13 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
     if (!ZuTDContainer::Instance)
         engine.resources().Instantiate("Scenes/World");
     manager.SetActive(true);
+    // Rewarded videos share "AD" (and its adapter) with the banner and interstitials.
+    if (engine::GameObject* ad = manager.Find("AD"); ad && !ZuADRewardVideoManager::Instance)
+        ad->AddComponent<ZuADRewardVideoManager>();
+    if (!ZuAndroidPermissionManager::Instance)
+        manager.AddComponent<ZuAndroidPermissionManager>();
+    engine.CreateObject("Attribution")
+        .AddComponent<platform::AttributionTracker>(platform.settings);
     return manager;
 }
 
