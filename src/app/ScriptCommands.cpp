@@ -14,6 +14,9 @@
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "platform/ads/AdNetwork.h"
+#include "services/ads/ZuADInterstitialManager.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "services/ads/ZuAdRewardTypeName.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -47,6 +50,16 @@ std::optional<ZuScoreReason> ToReason(const std::string& s) {
         return ZuScoreReason::Wall;
     if (s == "coin")
         return ZuScoreReason::Coin;
+    return std::nullopt;
+}
+
+std::optional<ZuAdRewardType> ToRewardType(const std::string& s) {
+    for (int i = static_cast<int>(ZuAdRewardType::Continue);
+         i < static_cast<int>(ZuAdRewardType::End); ++i) {
+        const auto type = static_cast<ZuAdRewardType>(i);
+        if (s == ZuAdRewardTypeName(type))
+            return type;
+    }
     return std::nullopt;
 }
 
@@ -157,6 +170,28 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
                                                             "ZuDataManager.ContinueByUsingCoin")
                                                        .Bool("result", ok);
                                                })}},
+        {"ZuADRewardVideoManager.ShowAd",
+         {[](const Args& a) -> std::optional<std::string> {
+              if (a.size() != 1 || !ToRewardType(a[0]))
+                  return std::string("takes a reward type (Continue, ShopCoin, ...)");
+              return std::nullopt;
+          },
+          [](engine::Engine& e, const Args& a) {
+              if (!ZuADRewardVideoManager::Instance) {
+                  e.log().Warning("call: there is no rewarded-video manager");
+                  return;
+              }
+              ZuADRewardVideoManager::Instance->ShowAd(true, *ToRewardType(a[0]));
+          }}},
+        {"ZuADInterstitialManager.ShowAd",
+         {NoArgs(),
+          [](engine::Engine& e, const Args&) {
+              if (!ZuADInterstitialManager::Instance) {
+                  e.log().Warning("call: there is no interstitial manager");
+                  return;
+              }
+              ZuADInterstitialManager::Instance->ShowAd();
+          }}},
         {"ZuDataManager.ResetAllData",
          {NoArgs(), OnData([](DM& d, const Args&) { d.ResetAllData(); })}},
     };
