@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -55,6 +56,17 @@ class AdNetworkTest : public ::testing::Test {
         engine::GameObject& ui = engine.CreateObject("UI");
         ui.AddComponent<engine::Canvas>();
         ui.AddComponent<engine::EventSystem>();
+    }
+    // A finger's tap at the centre of the object, through the event system.
+    void Tap(const char* path) {
+        engine::GameObject* o = engine.Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        engine::PointerEvent ev;
+        ev.position = engine::RectTransform::CanvasRect(*o).center();
+        ev.phase = engine::PointerPhase::Down;
+        engine::EventSystem::Current(engine)->OnPointer(ev);
+        ev.phase = engine::PointerPhase::Up;
+        engine::EventSystem::Current(engine)->OnPointer(ev);
     }
 };
 
@@ -171,18 +183,23 @@ TEST_F(AdNetworkTest, RewardedOverlayCountsDownAndPaysAtTheEnd) {
     EXPECT_FALSE(overlay->activeSelf());
 }
 
-TEST_F(AdNetworkTest, InterstitialCloseButtonAppearsAfterItsDelay) {
+TEST_F(AdNetworkTest, InterstitialClosesByItsButtonOnceItAppears) {
     AddScreenUi();
     AdNetwork net(engine, {}, 1);
     const auto id = net.CreateInterstitial("unit", rec.Listener());
     net.Load(id, {});
     RunReal(1.1);
     net.Show(id);
-    engine::GameObject* close = engine.Find("UI/Ad Interstitial/Close Btn");
+    engine::GameObject* close = engine.Find("UI/Ad Interstitial/Ad Close Btn");
     ASSERT_NE(close, nullptr);
     EXPECT_FALSE(close->activeSelf());
     RunReal(3.1);
     EXPECT_TRUE(close->activeSelf());
+    rec.events.clear();
+    Tap("UI/Ad Interstitial/Ad Body Btn");
+    Tap("UI/Ad Interstitial/Ad Close Btn");
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"click", "closed"}));
+    EXPECT_FALSE(engine.Find("UI/Ad Interstitial")->activeSelf());
 }
 
 TEST_F(AdNetworkTest, BannerShowsOnceLoadedUntilHidden) {

@@ -232,7 +232,7 @@ void AdNetwork::Open(AdId ad) {
 
 engine::Routine AdNetwork::RunInterstitial() {
     engine::GameObject* overlay = Overlay(kInterstitialTemplate);
-    engine::GameObject* close = overlay ? overlay->Find("Close Btn") : nullptr;
+    engine::GameObject* close = overlay ? overlay->Find("Ad Close Btn") : nullptr;
     if (close)
         close->SetActive(false);
     co_await engine::WaitForRealSeconds(settings_.interstitialCloseDelaySeconds);
@@ -344,8 +344,8 @@ engine::GameObject* AdNetwork::Overlay(const char* templatePath) {
             overlay->SetActive(false);
             WireOverlay(*overlay);
             SetLabel(*overlay, "Sponsored", Text("Ad/Sponsored", "Ad"));
-            SetLabel(*overlay, "Close Btn/Text", Text("Ad/Close", "Close"));
-            SetLabel(*overlay, "Ad Btn/Title",
+            SetLabel(*overlay, "Ad Close Btn/Text", Text("Ad/Close", "Close"));
+            SetLabel(*overlay, "Ad Body Btn/Title",
                      Text("Ad/House Title", "Quillbop: one touch, endless pillars"));
         }
     }
@@ -354,11 +354,11 @@ engine::GameObject* AdNetwork::Overlay(const char* templatePath) {
 }
 
 void AdNetwork::WireOverlay(engine::GameObject& overlay) {
-    if (engine::GameObject* close = overlay.Find("Close Btn")) {
+    if (engine::GameObject* close = overlay.Find("Ad Close Btn")) {
         if (auto* b = close->GetComponent<engine::Button>())
             b->onClick = [this] { CloseOpenAd(); };
     }
-    if (engine::GameObject* body = overlay.Find("Ad Btn")) {
+    if (engine::GameObject* body = overlay.Find("Ad Body Btn")) {
         if (auto* b = body->GetComponent<engine::Button>()) {
             b->onClick = [this] {
                 if (open_ != kNoAd) {
