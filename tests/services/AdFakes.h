@@ -20,6 +20,7 @@ struct RecordingFrame : ZuADFrame {
     std::vector<bool> videoSound;  // soundEnable of each video shown
 
     RecordingFrame() { adName = "Recording"; }
+    bool HasBanner() override { return true; }
     bool HasInterstitial() override { return interstitialReady; }
     void ShowInterstitial() override { ++interstitialShows; }
     bool HasRewardVideo() override { return videoReady; }

@@ -24,7 +24,7 @@ TEST(AdScriptRunTest, ScriptCompletesAndClosesAds) {
 
     std::vector<std::string> ads;
     for (const auto& ev : game.Events("ad")) {
-        if (ev["action"] == "load")
+        if (ev["action"] == "load" || ev["format"] == "banner")
             continue;
         std::string s = ev["format"].get<std::string>() + " " + ev["action"].get<std::string>();
         if (ev.contains("reward"))
@@ -38,6 +38,11 @@ TEST(AdScriptRunTest, ScriptCompletesAndClosesAds) {
         "interstitial close",
     };
     EXPECT_EQ(ads, expected);
+    // The banner is shown 3 s after the splash and loads a second later.
+    int bannerLoads = 0;
+    for (const auto& ev : game.Events("ad"))
+        bannerLoads += ev["format"] == "banner" && ev["action"] == "load";
+    EXPECT_EQ(bannerLoads, 1);
 
     const auto coins = game.Events("coins");
     ASSERT_EQ(coins.size(), 1u) << "only the watched video paid";

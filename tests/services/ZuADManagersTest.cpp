@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "game/ZuDataManager.h"
 #include "services/AdFakes.h"
+#include "services/ads/ZuADBannerManager.h"
 #include "services/ads/ZuADInterstitialManager.h"
 #include "services/ads/ZuADRewardVideoManager.h"
 
@@ -20,6 +21,7 @@ class ZuADManagersTest : public ::testing::Test {
     RecordingFrame* frame = nullptr;
     ZuADInterstitialManager* interstitials = nullptr;
     ZuADRewardVideoManager* videos = nullptr;
+    ZuADBannerManager* banner = nullptr;
     ZuDataManager* data = nullptr;
     RecordingAnalytics* analytics = nullptr;
 
@@ -28,6 +30,7 @@ class ZuADManagersTest : public ::testing::Test {
         frame = &ad.AddComponent<RecordingFrame>();
         interstitials = &ad.AddComponent<ZuADInterstitialManager>();
         videos = &ad.AddComponent<ZuADRewardVideoManager>();
+        banner = &ad.AddComponent<ZuADBannerManager>();
         analytics = &e.CreateObject("Analytics").AddComponent<RecordingAnalytics>();
         data = &e.CreateObject("Data").AddComponent<ZuDataManager>();
         data->Create();
@@ -163,6 +166,19 @@ TEST_F(ZuADManagersTest, RewardAfterCompletionIsPaidOnce) {
     EXPECT_EQ(data->GetCurrCoin(), ZuDataManager::SuddenRewardADCoinCount_0);
     EXPECT_TRUE(videos->isCompleted);
     EXPECT_FALSE(videos->isShown);
+}
+
+TEST_F(ZuADManagersTest, BannerLoadedAfterAFailureKeepsTheBarInItsBannerPlace) {
+    ASSERT_TRUE(banner->HasAd());
+    banner->OnAdFailedToLoad();
+    EXPECT_TRUE(e.routines().IsRunning(banner, ZuADBannerManager::strEnuMoveUINoBannerPos));
+    banner->OnAdLoaded();
+    EXPECT_FALSE(e.routines().IsRunning(banner, ZuADBannerManager::strEnuMoveUINoBannerPos));
+    banner->OnAdFailedToLoad();
+    for (int i = 0; i < 60; ++i)
+        e.Tick(0.02);
+    EXPECT_FALSE(e.routines().IsRunning(banner, ZuADBannerManager::strEnuMoveUINoBannerPos))
+        << "the bar goes back after 1 s";
 }
 
 }  // namespace

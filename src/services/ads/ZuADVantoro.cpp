@@ -51,6 +51,7 @@ void ZuADVantoro::Awake() {
 void ZuADVantoro::ShowBanner() {
     if (!network_)
         return;
+    TraceAd(platform::AdFormat::Banner, "show");
     if (bannerView != platform::AdNetwork::kNoAd) {
         network_->Show(bannerView);
         return;
