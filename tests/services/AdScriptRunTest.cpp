@@ -56,4 +56,25 @@ TEST(AdScriptRunTest, ScriptCompletesAndClosesAds) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST(AdScriptRunTest, PlayerClosesTheAdOverTheScreenBlock) {
+    GameHarness::Options o;
+    o.script =
+        "5 call ZuADInterstitialManager.ShowAd\n"
+        "5.5 tap Ad Interstitial/Ad Body Btn\n"
+        "6 tap Ad Close Btn\n"
+        "9 tap Ad Close Btn\n";
+    GameHarness game(o);
+    game.RunSeconds(10.0);
+    std::vector<std::string> taps;
+    for (const auto& ev : game.Events("tap"))
+        taps.push_back(ev["accepted"].get<bool>() ? "accepted" : "refused");
+    EXPECT_EQ(taps, (std::vector<std::string>{"accepted", "refused", "accepted"}));
+    std::vector<std::string> actions;
+    for (const auto& ev : game.Events("ad")) {
+        if (ev["format"] == "interstitial" && ev["action"] != "load")
+            actions.push_back(ev["action"]);
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"show", "click", "close"}));
+}
+
 }  // namespace
