@@ -13,6 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "platform/localization/Localization.h"
 
 namespace {
 
@@ -216,6 +218,30 @@ TEST_F(AdNetworkTest, BannerShowsOnceLoadedUntilHidden) {
     EXPECT_TRUE(strip->activeSelf());
     net.Hide(id);
     EXPECT_FALSE(strip->activeSelf());
+}
+
+TEST_F(AdNetworkTest, OverlayTextsComeFromTheAdTableInItsLanguage) {
+    std::string error;
+    auto texts = platform::Localization::Load(
+        std::string(QB_TEST_ASSETS_DIR) + "/localization/ads.json", engine.log(), &error);
+    ASSERT_TRUE(texts) << error;
+    ASSERT_TRUE(texts->SetLanguage("de"));
+    AddScreenUi();
+    AdNetworkSettings s;
+    s.rewardedSeconds = 3.0;
+    AdNetwork net(engine, s, 1, &*texts);
+    const auto id = net.RewardedVideo();
+    net.Load(id, {}, "unit");
+    RunReal(1.1);
+    net.Show(id);
+    auto label = [this](const char* path) {
+        engine::GameObject* o = engine.Find(path);
+        return o ? o->GetComponent<engine::TextLabel>()->text() : std::string("<missing>");
+    };
+    EXPECT_EQ(label("UI/Ad Rewarded Video/Countdown"), "Belohnung in 3 s");
+    EXPECT_EQ(label("UI/Ad Rewarded Video/Ad Close Btn/Text"), "Schließen");
+    RunReal(1.0);
+    EXPECT_EQ(label("UI/Ad Rewarded Video/Countdown"), "Belohnung in 2 s");
 }
 
 }  // namespace
