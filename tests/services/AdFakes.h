@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/ZuSoundManager.h"
 #include "progression/ZuNotificationManager.h"
 #include "progression/ZuUIDailyRewardContentContainer.h"
 #include "progression/ZuUIDailyRewardContentItem.h"
@@ -49,4 +50,12 @@ struct RecordingNotifications : ZuNotificationManager {
 struct RecordingDailyItem : ZuUIDailyRewardContentItem {
     int completed = 0;
     void DidCompleteRewardVideoAD() override { ++completed; }
+};
+
+struct RecordingSound : ZuSoundManager {
+    std::vector<std::string> calls;
+    void Start() override {}
+    void StopBGM() override { calls.push_back("StopBGM"); }
+    void PlayBGM() override { calls.push_back("PlayBGM"); }
+    void PlaySoundBuyCoin() override { calls.push_back("BuyCoin"); }
 };

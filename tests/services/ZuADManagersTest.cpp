@@ -181,4 +181,37 @@ TEST_F(ZuADManagersTest, BannerLoadedAfterAFailureKeepsTheBarInItsBannerPlace) {
         << "the bar goes back after 1 s";
 }
 
+TEST_F(ZuADManagersTest, MusicPausesForAFullScreenAdAndResumesOneFrameAfter) {
+    auto& sound = e.CreateObject("Sound").AddComponent<RecordingSound>();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> finish;
+        std::vector<std::string> afterFrame;
+    } cases[] = {
+        {"interstitial",
+         [this] { interstitials->ShowAd(); },
+         [this] { interstitials->DidClose(); },
+         {"StopBGM", "PlayBGM"}},
+        {"coin video watched",
+         [this] { videos->ShowAd(true, ZuAdRewardType::SuddenReward_2); },
+         [this] { videos->DidComplete(1.0); },
+         {"StopBGM", "PlayBGM", "BuyCoin"}},
+        {"video closed early",
+         [this] { videos->ShowAd(true, ZuAdRewardType::ShopCoin); },
+         [this] { videos->DidClose(); },
+         {"StopBGM", "PlayBGM"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sound.calls.clear();
+        c.open();
+        EXPECT_EQ(sound.calls, std::vector<std::string>{"StopBGM"});
+        c.finish();
+        EXPECT_EQ(sound.calls, std::vector<std::string>{"StopBGM"}) << "resumed in the same frame";
+        e.Tick(0.02);
+        EXPECT_EQ(sound.calls, c.afterFrame);
+    }
+}
+
 }  // namespace
