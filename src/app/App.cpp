@@ -19,11 +19,14 @@
 #include "game/ZuGame.h"
 #include "game/ZuGameManager.h"
 #include "platform/Platform.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/anticheat/TamperDetector.h"
 #include "platform/gif/GifRecorder.h"
 #include "platform/localization/Localization.h"
 #include "platform/paths/DataDirectory.h"
 #include "platform/services/AdvertisingId.h"
+#include "platform/services/Permissions.h"
 #include "platform/services/RatePrompt.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/PlainStore.h"
@@ -57,6 +60,10 @@ struct App::Parts {
     std::unique_ptr<platform::GifRecorder> gif;
     std::unique_ptr<platform::RatePrompt> ratePrompt;
     std::unique_ptr<platform::AdvertisingId> advertisingId;
+    std::optional<platform::Localization> adTexts;
+    std::unique_ptr<platform::AdNetwork> adNetwork;
+    std::unique_ptr<platform::AnalyticsSink> analyticsSink;
+    std::unique_ptr<platform::Permissions> permissions;
     platform::Platform platform;
     uint64_t storeWrites = 0;
 
@@ -197,6 +204,20 @@ bool App::Init(std::string* error) {
     p.ratePrompt = std::make_unique<platform::RatePrompt>(*p.plainStore);
     p.ratePrompt->RecordLaunch(e.clock().Now());
     p.advertisingId = std::make_unique<platform::AdvertisingId>(e, *p.plainStore);
+    // The house ads speak the game's language; their words are their own table.
+    std::string adTermsError;
+    p.adTexts = platform::Localization::Load((assets / "localization" / "ads.json").string(),
+                                             e.log(), &adTermsError);
+    if (p.adTexts && p.localization)
+        p.adTexts->SetLanguage(p.localization->Language());
+    else if (!p.adTexts)
+        e.log().Warning("{}", adTermsError);
+    p.adNetwork = std::make_unique<platform::AdNetwork>(e, platform::AdNetworkSettings::From(&s),
+                                                        config.seed ^ 0xad5eedULL,
+                                                        p.adTexts ? &*p.adTexts : nullptr);
+    p.analyticsSink = std::make_unique<platform::AnalyticsSink>(
+        e, std::filesystem::path(p.dataDir) / platform::AnalyticsSink::kFileName);
+    p.permissions = std::make_unique<platform::Permissions>();
 
     auto traceSave = [&e, &p](const char* store) {
         return [&e, &p, store](std::string_view key, const nlohmann::json& value) {
@@ -218,6 +239,9 @@ bool App::Init(std::string* error) {
     p.platform.gifRecorder = p.gif.get();
     p.platform.ratePrompt = p.ratePrompt.get();
     p.platform.advertisingId = p.advertisingId.get();
+    p.platform.adNetwork = p.adNetwork.get();
+    p.platform.analyticsSink = p.analyticsSink.get();
+    p.platform.permissions = p.permissions.get();
 
     if (beforeBuild_)
         beforeBuild_(e);

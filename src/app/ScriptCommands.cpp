@@ -13,6 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "platform/ads/AdNetwork.h"
+#include "services/ads/ZuADInterstitialManager.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "services/ads/ZuAdRewardTypeName.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -46,6 +50,16 @@ std::optional<ZuScoreReason> ToReason(const std::string& s) {
         return ZuScoreReason::Wall;
     if (s == "coin")
         return ZuScoreReason::Coin;
+    return std::nullopt;
+}
+
+std::optional<ZuAdRewardType> ToRewardType(const std::string& s) {
+    for (int i = static_cast<int>(ZuAdRewardType::Continue);
+         i < static_cast<int>(ZuAdRewardType::End); ++i) {
+        const auto type = static_cast<ZuAdRewardType>(i);
+        if (s == ZuAdRewardTypeName(type))
+            return type;
+    }
     return std::nullopt;
 }
 
@@ -156,6 +170,28 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
                                                             "ZuDataManager.ContinueByUsingCoin")
                                                        .Bool("result", ok);
                                                })}},
+        {"ZuADRewardVideoManager.ShowAd",
+         {[](const Args& a) -> std::optional<std::string> {
+              if (a.size() != 1 || !ToRewardType(a[0]))
+                  return std::string("takes a reward type (Continue, ShopCoin, ...)");
+              return std::nullopt;
+          },
+          [](engine::Engine& e, const Args& a) {
+              if (!ZuADRewardVideoManager::Instance) {
+                  e.log().Warning("call: there is no rewarded-video manager");
+                  return;
+              }
+              ZuADRewardVideoManager::Instance->ShowAd(true, *ToRewardType(a[0]));
+          }}},
+        {"ZuADInterstitialManager.ShowAd",
+         {NoArgs(),
+          [](engine::Engine& e, const Args&) {
+              if (!ZuADInterstitialManager::Instance) {
+                  e.log().Warning("call: there is no interstitial manager");
+                  return;
+              }
+              ZuADInterstitialManager::Instance->ShowAd();
+          }}},
         {"ZuDataManager.ResetAllData",
          {NoArgs(), OnData([](DM& d, const Args&) { d.ResetAllData(); })}},
     };
@@ -297,7 +333,12 @@ void ScriptCommands::Run(engine::Engine& e, const engine::ScriptCommand& cmd) {
         e.clock().Advance(a[0][0] == '-' ? -s : s);
         e.trace().Event("clock").Str("now", e.clock().Now().ToIso());
     } else if (cmd.name == "ad") {
-        e.log().Warning("ad {}: no full-screen ad is open", a[0]);
+        // As the player would: watch to the end, or close early.
+        platform::AdNetwork* ads =
+            ZuGameManager::Instance ? ZuGameManager::Instance->platform().adNetwork : nullptr;
+        const bool done = ads && (a[0] == "complete" ? ads->CompleteOpenAd() : ads->CloseOpenAd());
+        if (!done)
+            e.log().Warning("ad {}: no full-screen ad is open", a[0]);
     } else if (cmd.name == "call") {
         const Operation& op = Operations().find(a[0])->second;
         op.run(e, Args(a.begin() + 1, a.end()));

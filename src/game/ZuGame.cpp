@@ -6,6 +6,9 @@
 #include "game/ZuGameManager.h"
 #include "ui/ZuUIAchievementBtn.h"
 #include "ui/ZuUIBtmMenuCharacterBtn.h"
+#include "platform/analytics/AttributionTracker.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "services/ads/ZuAndroidPermissionManager.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUICCLicenseBtn.h"
 #include "ui/ZuUIContainer.h"
@@ -151,6 +154,13 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
     if (!ZuTDContainer::Instance)
         engine.resources().Instantiate("Scenes/World");
     manager.SetActive(true);
+    // Rewarded videos share "AD" (and its adapter) with the banner and interstitials.
+    if (engine::GameObject* ad = manager.Find("AD"); ad && !ZuADRewardVideoManager::Instance)
+        ad->AddComponent<ZuADRewardVideoManager>();
+    if (!ZuAndroidPermissionManager::Instance)
+        manager.AddComponent<ZuAndroidPermissionManager>();
+    engine.CreateObject("Attribution")
+        .AddComponent<platform::AttributionTracker>(platform.settings);
     return manager;
 }
 

@@ -1,21 +1,53 @@
 // ZuADRewardVideoManager: rewarded videos; HasAd says whether one is ready, isShown is true
-// while one covers the screen, and a video watched to the end pays for its rewardType.
+// while one covers the screen, and a video watched to the end pays for its rewardType, here
+// and nowhere else: a continued run, coins, or a shorter daily-reward wait. A video closed
+// early pays nothing. Opening one also holds off interstitials for 120 s.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/routine/Routine.h"
 #include "game/ZuAdRewardType.h"
+
+class ZuADFrame;
 
 class ZuADRewardVideoManager : public engine::Component,
                                public engine::SingleInstance<ZuADRewardVideoManager> {
   public:
+    static constexpr const char* strEnuResumeBGM = "EnuResumeBGM";
+    static constexpr const char* strEnuPlaySoundBuyCoin = "EnuPlaySoundBuyCoin";
+    // Videos ask for sound only above this volume.
+    static constexpr float MinSoundVolume = 0.1f;
+    // The screen block's hold while a video opens.
+    static constexpr float ShowBlockDuration = 3.0f;
+
     bool isShown = false;
     bool isCompleted = false;
     ZuAdRewardType rewardType = ZuAdRewardType::None;
+    std::vector<ZuADFrame*> lAdFrame;
+    ZuADFrame* shownADFrame = nullptr;
+    int showIndex = 0;
 
     void Awake() override { RegisterInstance(this); }
+    void Start() override;
     void OnApplicationQuit() override { ClearInstance(); }
 
-    virtual bool HasAd() const { return false; }
-    virtual void ShowAd(bool /*soundEnable*/, ZuAdRewardType /*rewardType*/) {}
+    virtual bool HasAd() const;
+    virtual void ShowAd(bool soundEnable, ZuAdRewardType rewardType);
+
+    void DidShow() {}
+    void DidComplete(double amount);
+    void DidClose();
+    void DidClick();
+
+  private:
+    ZuADFrame* FrameWithAd() const;
+    void PayOut();
+    void PayDailyReward(int index, int reduceTime, int notificationDelay);
+    engine::Routine EnuResumeBGM();
+    engine::Routine EnuPlaySoundBuyCoin();
+    std::string shownAdName_;
 };

@@ -1,0 +1,34 @@
+// ZuADFrame: what the ad managers ask of an ad network adapter, one operation set per ad
+// format. This base has no ads: every Has... is false and everything else does nothing, so a
+// format an adapter leaves out is simply never shown.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+
+class ZuADFrame : public engine::Component {
+  public:
+    // The network's name as analytics reports it with every ad shown or clicked.
+    std::string adName = "Unknown";
+
+    virtual void FetchBanner() {}
+    virtual bool HasBanner() { return false; }
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
+    virtual void FetchInterstitial() {}
+    virtual bool HasInterstitial() { return false; }
+    virtual void ShowInterstitial() {}
+    virtual void FetchBadge() {}
+    virtual bool HasBadge() { return false; }
+    virtual void ShowBadge() {}
+    virtual void HideBadge() {}
+    virtual void FetchRewardVideo() {}
+    virtual bool HasRewardVideo() { return false; }
+    virtual void ShowRewardVideo(bool /*soundEnable*/) {}
+    virtual void FetchNativeStatic() {}
+    virtual bool HasNativeStatic() { return false; }
+    virtual void ShowNativeStatic() {}
+    virtual void HideNativeStatic() {}
+    virtual void DestroyNativeStatic() {}
+};

@@ -1,0 +1,85 @@
+#include "services/ads/ZuADInterstitialManager.h"
+
+#include "audio/ZuSoundManager.h"
+#include "engine/core/Engine.h"
+#include "engine/routine/Waits.h"
+#include "services/ads/ZuADVantoro.h"
+#include "services/analytics/ZuAnalyticsManager.h"
+#include "ui/ZuUIScreenBlockBtn.h"
+
+void ZuADInterstitialManager::Start() {
+    lAdFrame = {&ZuADVantoro::EnsureOn(gameObject())};
+    showIndex = 0;
+}
+
+ZuADFrame* ZuADInterstitialManager::FrameWithAd() const {
+    const int count = static_cast<int>(lAdFrame.size());
+    for (int i = 0; i < count; ++i) {
+        ZuADFrame* frame = lAdFrame[static_cast<size_t>((showIndex + i) % count)];
+        if (frame && frame->HasInterstitial())
+            return frame;
+    }
+    return nullptr;
+}
+
+bool ZuADInterstitialManager::HasAd() const {
+    return FrameWithAd() != nullptr;
+}
+
+void ZuADInterstitialManager::ShowIfAvailable() {
+    const double now = engine().time().time;
+    if (now < FirstAdDelay)
+        return;
+    if (now - lastAdShownTime < StandardFrequencyCap)
+        return;
+    if (!HasAd())
+        return;
+    ShowAd();
+}
+
+void ZuADInterstitialManager::ShowAd() {
+    ZuADFrame* frame = FrameWithAd();
+    // Without a loaded ad nothing would ever close the blocker or bring the music back.
+    if (!frame || isShown)
+        return;
+    for (size_t i = 0; i < lAdFrame.size(); ++i) {
+        if (lAdFrame[i] == frame)
+            showIndex = static_cast<int>(i);
+    }
+    if (ZuSoundManager::Instance)
+        ZuSoundManager::Instance->StopBGM();
+    if (ZuUIScreenBlockBtn::Instance)
+        ZuUIScreenBlockBtn::Instance->ShowTransparent();
+    shownADFrame = frame;
+    shownAdName_ = frame->adName;
+    if (ZuAnalyticsManager::Instance)
+        ZuAnalyticsManager::Instance->ADInterstitialShow(shownAdName_);
+    frame->ShowInterstitial();
+    isShown = true;
+    showCount += 1;
+    lastAdShownTime = static_cast<float>(engine().time().time);
+}
+
+void ZuADInterstitialManager::DidClick() {
+    if (!shownADFrame)
+        return;
+    shownADFrame = nullptr;
+    if (ZuAnalyticsManager::Instance)
+        ZuAnalyticsManager::Instance->ADInterstitialClick(shownAdName_);
+}
+
+void ZuADInterstitialManager::DidClose() {
+    if (!isShown)
+        return;
+    isShown = false;
+    engine().routines().Stop(this, strEnuResumeBGM);
+    engine().routines().Start(this, strEnuResumeBGM, EnuResumeBGM());
+    if (ZuUIScreenBlockBtn::Instance)
+        ZuUIScreenBlockBtn::Instance->Hide();
+}
+
+engine::Routine ZuADInterstitialManager::EnuResumeBGM() {
+    co_await engine::NextFrame();
+    if (ZuSoundManager::Instance)
+        ZuSoundManager::Instance->PlayBGM();
+}
