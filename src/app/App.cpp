@@ -24,6 +24,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/paths/DataDirectory.h"
 #include "platform/services/AdvertisingId.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/RatePrompt.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/PlainStore.h"
@@ -57,6 +58,7 @@ struct App::Parts {
     std::unique_ptr<platform::GifRecorder> gif;
     std::unique_ptr<platform::RatePrompt> ratePrompt;
     std::unique_ptr<platform::AdvertisingId> advertisingId;
+    std::unique_ptr<platform::DesktopNotifications> notifications;
     platform::Platform platform;
     uint64_t storeWrites = 0;
 
@@ -195,6 +197,13 @@ bool App::Init(std::string* error) {
     p.ratePrompt = std::make_unique<platform::RatePrompt>(*p.plainStore);
     p.ratePrompt->RecordLaunch(e.clock().Now());
     p.advertisingId = std::make_unique<platform::AdvertisingId>(e, *p.plainStore);
+    // Headless runs never reach the desktop's notification area.
+    p.notifications = std::make_unique<platform::DesktopNotifications>(
+        p.dataDir, e.clock(), e.log(),
+        options_.headless ? platform::DesktopNotifications::LogPresenter(e.log())
+                          : platform::DesktopNotifications::SystemPresenter(e.log()));
+    if (options_.launchNotification)
+        p.notifications->SetLaunchNotification(*options_.launchNotification);
 
     auto traceSave = [&e, &p](const char* store) {
         return [&e, &p, store](std::string_view key, const nlohmann::json& value) {
@@ -216,6 +225,7 @@ bool App::Init(std::string* error) {
     p.platform.gifRecorder = p.gif.get();
     p.platform.ratePrompt = p.ratePrompt.get();
     p.platform.advertisingId = p.advertisingId.get();
+    p.platform.notifications = p.notifications.get();
 
     if (beforeBuild_)
         beforeBuild_(e);
@@ -268,6 +278,7 @@ bool App::Step() {
     if (e.quitRequested())
         return false;
     e.TickHeadless();
+    parts_->notifications->Poll();
     RunHeadlessSplash();
     return !e.quitRequested();
 }
@@ -369,6 +380,7 @@ int App::RunWindowed() {
         const double now = backend_->Now();
         if (!bare) {
             e.Tick(now - last);
+            parts_->notifications->Poll();
             RunWindowedSplash();
         }
         last = now;

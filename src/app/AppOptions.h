@@ -20,6 +20,8 @@ struct AppOptions {
     bool autoplay = false;
     float autoplaySkill = 1.0f;
     bool autoplayContinue = false;
+    // The id of the local notification the game was opened from.
+    std::optional<std::string> launchNotification;
     // Records what would be heard as a WAV file instead of playing it.
     std::optional<std::string> audioOut;
 

@@ -2,11 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "progression/ZuUIBtmMenuDailyChallengeBtn.h"
+#include "progression/ZuUIBtmMenuDailyRewardBtn.h"
 
 void ZuUIBtmMenuContainer::Create() {
     canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
     if (!canvasGroup)
         canvasGroup = &gameObject().AddComponent<engine::CanvasGroup>();
+    if (engine::GameObject* b = gameObject().Find("Daily Reward Btn"))
+        dailyRewardBtn = b->GetComponent<ZuUIBtmMenuDailyRewardBtn>();
+    if (dailyRewardBtn)
+        dailyRewardBtn->Create();
 }
 
 void ZuUIBtmMenuContainer::Show() {
@@ -20,6 +26,10 @@ void ZuUIBtmMenuContainer::Show() {
         .tweens()
         .Value(&gameObject(), 0.0f, 1.0f, 0.3f, [this](float v) { canvasGroup->alpha = v; })
         .SetUseRealTime(true);
+    if (dailyRewardBtn)
+        dailyRewardBtn->Show();
+    if (dailyChallengeBtn)
+        dailyChallengeBtn->Show();
 }
 
 void ZuUIBtmMenuContainer::Hide() {
@@ -32,4 +42,8 @@ void ZuUIBtmMenuContainer::Hide() {
         .Value(&gameObject(), 1.0f, 0.0f, 0.3f, [this](float v) { canvasGroup->alpha = v; })
         .SetUseRealTime(true)
         .SetOnComplete([this] { gameObject().SetActive(false); });
+    if (dailyRewardBtn)
+        dailyRewardBtn->Hide();
+    if (dailyChallengeBtn)
+        dailyChallengeBtn->Hide();
 }

@@ -9,12 +9,16 @@ namespace engine {
 class CanvasGroup;
 }
 
+class ZuUIBtmMenuDailyRewardBtn;
+class ZuUIBtmMenuDailyChallengeBtn;
+
 class ZuUIBtmMenuContainer : public engine::Component,
                              public engine::SingleInstance<ZuUIBtmMenuContainer> {
   public:
     engine::CanvasGroup* canvasGroup = nullptr;
-    // The daily reward and daily challenge buttons come with the progression screens; their
-    // slots stay empty until then.
+    ZuUIBtmMenuDailyRewardBtn* dailyRewardBtn = nullptr;
+    // The daily challenges are not switched on: nothing fills this slot.
+    ZuUIBtmMenuDailyChallengeBtn* dailyChallengeBtn = nullptr;
 
     bool isShown() const { return isShown_; }
 
