@@ -126,8 +126,13 @@ engine::Routine ZuUIDailyRewardContentItem::EnuRemainingTime() {
     while (remainingTime > 0.0f) {
         WriteTime(remainingTime);
         co_await engine::WaitForSeconds(RemainingTimeStep);
-        remainingTime = ZuDailyRewardClock::RemainingTime(dailyRewardDelay, dailyRewardStartDate,
-                                                          engine().clock().Now());
+        const engine::DateTime now = engine().clock().Now();
+        // A clock set back before the start moves the start, so the wait keeps counting.
+        if (now < dailyRewardStartDate)
+            CalcRemainingTime();
+        else
+            remainingTime =
+                ZuDailyRewardClock::RemainingTime(dailyRewardDelay, dailyRewardStartDate, now);
     }
     ShowRewardDelayFinished();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DailyRewardGame.h"
 #include "engine/ui/Image.h"
 #include "progression/ZuUIBtmMenuDailyRewardBtn.h"
@@ -173,6 +175,48 @@ TEST(DailyRewardScreenTest, AClockMovedForwardMakesRewardsReadyEarly) {
     g.engine().clock().Advance(14400.0);
     g.game->RunSeconds(0.5);
     EXPECT_TRUE(g.item(0).isDelayFinished());
+}
+
+}  // namespace
+
+namespace {
+
+// The screen driven as a player would: taps through the event system, the script's clock.
+TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
+    GameHarness::Options o;
+    o.script =
+        "0.1 call ZuDataManager.SetDailyRewardStartDate 1 2026-03-01T09:59:00\n"
+        "2.0 tap Bottom Menu/Daily Reward Btn\n"
+        "3.0 tap Reward Content Item 0/Content Btn\n"
+        "3.5 tap Reward Content Item 1/Content Btn\n"
+        "4.0 clock -7200\n";
+    GameHarness g(o);
+    ASSERT_TRUE(g.RunSeconds(5.0));
+    const auto taps = g.Events("tap");
+    ASSERT_EQ(taps.size(), 3u);
+    for (const auto& t : taps)
+        EXPECT_TRUE(t.value("accepted", false)) << t.dump();
+    bool shown = false;
+    for (const auto& p : g.Events("panel"))
+        shown = shown ||
+                (p.value("name", "") == "Daily Reward Panel" && p.value("action", "") == "show");
+    EXPECT_TRUE(shown);
+    const auto coins = g.Events("coins");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0]["add"], 50);
+    // Reward 1 waits and no video is offered headless: the tap only warns.
+    const auto clicks = g.Events("click");
+    ASSERT_FALSE(clicks.empty());
+    EXPECT_EQ(clicks.back()["kind"], "warning");
+    std::vector<std::string> times;
+    for (const auto& t : g.Events("text"))
+        if (t.value("path", "").find("Reward Content Item 1/Time Text") != std::string::npos)
+            times.push_back(t["value"]);
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.front(), "17h 58m");
+    // Two hours back on the clock, before the start: the full 18 h at most, counting down.
+    EXPECT_NE(std::find(times.begin(), times.end(), "18h 0m"), times.end());
+    EXPECT_EQ(times.back(), "17h 59m");
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ void DesktopNotifications::Persist() {
         j["scheduled"].push_back(ToJson(n));
     for (const auto& n : received_)
         j["received"].push_back(ToJson(n));
-    AtomicFile::WriteAtomically(path_, j.dump(2), log_);
+    AtomicFile::WriteAtomically(path_, j.dump(2) + "\n", log_);
 }
 
 std::vector<LocalNotification> DesktopNotifications::TakeDue(engine::DateTime now) {
