@@ -189,11 +189,13 @@ TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
         "2.0 tap Bottom Menu/Daily Reward Btn\n"
         "3.0 tap Reward Content Item 0/Content Btn\n"
         "3.5 tap Reward Content Item 1/Content Btn\n"
-        "4.0 clock -7200\n";
+        "4.0 clock -7200\n"
+        "5.0 tap Noti Permission Container/Yes Btn\n"
+        "5.5 tap Reward Content Item 1/Noti Btn\n";
     GameHarness g(o);
-    ASSERT_TRUE(g.RunSeconds(5.0));
+    ASSERT_TRUE(g.RunSeconds(6.0));
     const auto taps = g.Events("tap");
-    ASSERT_EQ(taps.size(), 3u);
+    ASSERT_EQ(taps.size(), 5u);
     for (const auto& t : taps)
         EXPECT_TRUE(t.value("accepted", false)) << t.dump();
     bool shown = false;
@@ -206,8 +208,13 @@ TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
     EXPECT_EQ(coins[0]["add"], 50);
     // Reward 1 waits and no video is offered headless: the tap only warns.
     const auto clicks = g.Events("click");
-    ASSERT_FALSE(clicks.empty());
-    EXPECT_EQ(clicks.back()["kind"], "warning");
+    ASSERT_GE(clicks.size(), 3u);
+    EXPECT_EQ(clicks[clicks.size() - 3]["kind"], "warning");
+    // Allowing schedules the two waiting rewards; reward 1's switch then cancels its own.
+    std::vector<std::string> actions;
+    for (const auto& n : g.Events("notification"))
+        actions.push_back(n.value("action", "") + std::to_string(n.value("index", -9)));
+    EXPECT_EQ(actions, (std::vector<std::string>{"schedule0", "schedule1", "cancel1"}));
     std::vector<std::string> times;
     for (const auto& t : g.Events("text"))
         if (t.value("path", "").find("Reward Content Item 1/Time Text") != std::string::npos)
