@@ -6,6 +6,7 @@
 // closed counts as received when the schedule is opened, without being shown again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
