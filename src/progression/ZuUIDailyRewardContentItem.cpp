@@ -186,7 +186,8 @@ void ZuUIDailyRewardContentItem::DidCompleteRewardVideoAD() {
                             WriteTime(remainingTime);
                             if (remainingTime <= 0.0f)
                                 ShowRewardDelayFinished();
-                            else
+                            else if (gameObject().activeInHierarchy())
+                                // The countdown runs only while the screen is shown.
                                 engine().routines().Start(this, kRemainingTimeRoutine,
                                                           EnuRemainingTime());
                         });
