@@ -26,6 +26,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/paths/DataDirectory.h"
 #include "platform/services/AdvertisingId.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/Permissions.h"
 #include "platform/services/RatePrompt.h"
 #include "platform/settings/Settings.h"
@@ -64,6 +65,7 @@ struct App::Parts {
     std::unique_ptr<platform::AdNetwork> adNetwork;
     std::unique_ptr<platform::AnalyticsSink> analyticsSink;
     std::unique_ptr<platform::Permissions> permissions;
+    std::unique_ptr<platform::DesktopNotifications> notifications;
     platform::Platform platform;
     uint64_t storeWrites = 0;
 
@@ -218,6 +220,13 @@ bool App::Init(std::string* error) {
     p.analyticsSink = std::make_unique<platform::AnalyticsSink>(
         e, std::filesystem::path(p.dataDir) / platform::AnalyticsSink::kFileName);
     p.permissions = std::make_unique<platform::Permissions>();
+    // Headless runs never reach the desktop's notification area.
+    p.notifications = std::make_unique<platform::DesktopNotifications>(
+        p.dataDir, e.clock(), e.log(),
+        options_.headless ? platform::DesktopNotifications::LogPresenter(e.log())
+                          : platform::DesktopNotifications::SystemPresenter(e.log()));
+    if (options_.launchNotification)
+        p.notifications->SetLaunchNotification(*options_.launchNotification);
 
     auto traceSave = [&e, &p](const char* store) {
         return [&e, &p, store](std::string_view key, const nlohmann::json& value) {
@@ -242,6 +251,7 @@ bool App::Init(std::string* error) {
     p.platform.adNetwork = p.adNetwork.get();
     p.platform.analyticsSink = p.analyticsSink.get();
     p.platform.permissions = p.permissions.get();
+    p.platform.notifications = p.notifications.get();
 
     if (beforeBuild_)
         beforeBuild_(e);
@@ -318,6 +328,7 @@ bool App::Step() {
     if (e.quitRequested())
         return false;
     e.TickHeadless();
+    parts_->notifications->Poll();
     RunHeadlessSplash();
     return !e.quitRequested();
 }
@@ -441,6 +452,7 @@ bool App::WindowedFrame() {
     const double now = backend_->Now();
     if (!bare) {
         e.Tick(now - l.last);
+        parts_->notifications->Poll();
         RunWindowedSplash();
     }
     l.last = now;

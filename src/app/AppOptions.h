@@ -23,6 +23,8 @@ struct AppOptions {
     // The language of the texts ("en", "de", ...). Without it a windowed run follows the
     // system locale and a headless run, to stay reproducible, uses English.
     std::optional<std::string> language;
+    // The id of the local notification the game was opened from.
+    std::optional<std::string> launchNotification;
     // Records what would be heard as a WAV file instead of playing it.
     std::optional<std::string> audioOut;
 

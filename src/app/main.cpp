@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
                                    "Language of the texts, e.g. en or de (default: the system's)");
     cli.add_option("--audio-out", o.audioOut,
                    "Record the sound to this WAV file instead of playing it");
+    cli.add_option("--from-notification", o.launchNotification,
+                   "Opened from the local notification with this id");
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")

@@ -4,11 +4,26 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ZuGameManager.h"
-#include "ui/ZuUIAchievementBtn.h"
-#include "ui/ZuUIBtmMenuCharacterBtn.h"
 #include "platform/analytics/AttributionTracker.h"
+#include "progression/ZuNotificationManager.h"
+#include "progression/ZuUIBtmMenuDailyChallengeBtn.h"
+#include "progression/ZuUIBtmMenuDailyRewardBtn.h"
+#include "progression/ZuUIDailyChallengeContentContainer.h"
+#include "progression/ZuUIDailyChallengeContentItem.h"
+#include "progression/ZuUIDailyChallengeContentItemProgress.h"
+#include "progression/ZuUIDailyChallengeItemRewardBtn.h"
+#include "progression/ZuUIDailyChallengeNextContainer.h"
+#include "progression/ZuUIDailyChallengePanel.h"
+#include "progression/ZuUIDailyRewardContentBtn.h"
+#include "progression/ZuUIDailyRewardContentContainer.h"
+#include "progression/ZuUIDailyRewardContentItem.h"
+#include "progression/ZuUIDailyRewardContentItemNotiBtn.h"
+#include "progression/ZuUIDailyRewardNotiYesBtn.h"
+#include "progression/ZuUIDailyRewardPanel.h"
 #include "services/ads/ZuADRewardVideoManager.h"
 #include "services/ads/ZuAndroidPermissionManager.h"
+#include "ui/ZuUIAchievementBtn.h"
+#include "ui/ZuUIBtmMenuCharacterBtn.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUICCLicenseBtn.h"
 #include "ui/ZuUIContainer.h"
@@ -129,6 +144,22 @@ void ZuGame::RegisterComponents(engine::ComponentRegistry& r) {
     r.Register<ZuUISuddenRewardAdVideoBtn>();
     r.Register<ZuUIFocusEffectBg>();
     r.Register<ZuUILocalizedText>();
+    // Daily rewards.
+    r.Register<ZuUIDailyRewardPanel>();
+    r.Register<ZuUIDailyRewardContentContainer>();
+    r.Register<ZuUIDailyRewardContentItem>();
+    r.Register<ZuUIDailyRewardContentBtn>();
+    r.Register<ZuUIDailyRewardContentItemNotiBtn>();
+    r.Register<ZuUIDailyRewardNotiYesBtn>();
+    r.Register<ZuUIBtmMenuDailyRewardBtn>();
+    // Daily challenges: registered so their layout loads, never built while switched off.
+    r.Register<ZuUIDailyChallengePanel>();
+    r.Register<ZuUIDailyChallengeContentContainer>();
+    r.Register<ZuUIDailyChallengeContentItem>();
+    r.Register<ZuUIDailyChallengeContentItemProgress>();
+    r.Register<ZuUIDailyChallengeItemRewardBtn>();
+    r.Register<ZuUIDailyChallengeNextContainer>();
+    r.Register<ZuUIBtmMenuDailyChallengeBtn>();
 }
 
 engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platform& platform) {
@@ -138,6 +169,8 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
     engine::GameObject& manager = engine.CreateObject("Game Manager");
     manager.SetActive(false);
     manager.AddComponent<ZuGameManager>(platform);
+    if (!ZuNotificationManager::Instance)
+        manager.AddComponent<ZuNotificationManager>();
     if (!ZuUIContainer::Instance) {
         engine::GameObject& ui = engine.CreateObject("UI Container");
         ui.AddComponent<engine::Canvas>();
@@ -146,9 +179,9 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
         // Back to front: panels, menus, the navigation bar, the screen block, the splash.
         for (const char* layout :
              {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Shop Panel",
-              "Prefabs/UI/Settings Panel", "Prefabs/UI/Sudden Reward Ad Panel",
-              "Prefabs/UI/Bottom Menu", "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block",
-              "Prefabs/UI/Splash"})
+              "Prefabs/UI/Settings Panel", "Prefabs/UI/Daily Reward Panel",
+              "Prefabs/UI/Sudden Reward Ad Panel", "Prefabs/UI/Bottom Menu",
+              "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block", "Prefabs/UI/Splash"})
             engine.resources().Instantiate(layout, &ui);
     }
     if (!ZuTDContainer::Instance)

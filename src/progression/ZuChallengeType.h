@@ -11,3 +11,27 @@ enum class ZuChallengeType {
     PortalDailyTotal = 5,
     End = 6,
 };
+
+// The enumerator's name as written above ("ScoreDailyTotal"); the saved keys and the texts are
+// built from it. "None" for anything outside the table.
+inline const char* ZuChallengeTypeName(ZuChallengeType type) {
+    switch (type) {
+        case ZuChallengeType::ScoreDailyTotal:
+            return "ScoreDailyTotal";
+        case ZuChallengeType::ScoreDailyBest:
+            return "ScoreDailyBest";
+        case ZuChallengeType::CoinPlayTotal:
+            return "CoinPlayTotal";
+        case ZuChallengeType::ContinueDailyTotal:
+            return "ContinueDailyTotal";
+        case ZuChallengeType::StepDailyTotal:
+            return "StepDailyTotal";
+        case ZuChallengeType::PortalDailyTotal:
+            return "PortalDailyTotal";
+        case ZuChallengeType::End:
+            return "End";
+        case ZuChallengeType::None:
+            break;
+    }
+    return "None";
+}

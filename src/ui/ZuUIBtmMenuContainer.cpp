@@ -2,46 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
-
-#if __has_include("progression/ZuUIBtmMenuDailyRewardBtn.h")
-#include "progression/ZuUIBtmMenuDailyRewardBtn.h"
-#define QB_UI_HAS_DAILY_REWARD_BTN 1
-#endif
-#if __has_include("progression/ZuUIBtmMenuDailyChallengeBtn.h")
 #include "progression/ZuUIBtmMenuDailyChallengeBtn.h"
-#define QB_UI_HAS_DAILY_CHALLENGE_BTN 1
-#endif
-
-namespace {
-// The menu's buttons follow its own show and hide.
-void ShowButtons(ZuUIBtmMenuContainer& menu, bool show) {
-#ifdef QB_UI_HAS_DAILY_REWARD_BTN
-    if (menu.dailyRewardBtn && show)
-        menu.dailyRewardBtn->Show();
-    else if (menu.dailyRewardBtn)
-        menu.dailyRewardBtn->Hide();
-#endif
-#ifdef QB_UI_HAS_DAILY_CHALLENGE_BTN
-    if (menu.dailyChallengeBtn && show)
-        menu.dailyChallengeBtn->Show();
-    else if (menu.dailyChallengeBtn)
-        menu.dailyChallengeBtn->Hide();
-#endif
-    (void)menu;
-    (void)show;
-}
-}  // namespace
+#include "progression/ZuUIBtmMenuDailyRewardBtn.h"
 
 void ZuUIBtmMenuContainer::Create() {
     canvasGroup = gameObject().GetComponent<engine::CanvasGroup>();
     if (!canvasGroup)
         canvasGroup = &gameObject().AddComponent<engine::CanvasGroup>();
-#ifdef QB_UI_HAS_DAILY_REWARD_BTN
     if (engine::GameObject* b = gameObject().Find("Daily Reward Btn"))
         dailyRewardBtn = b->GetComponent<ZuUIBtmMenuDailyRewardBtn>();
     if (dailyRewardBtn)
         dailyRewardBtn->Create();
-#endif
 }
 
 void ZuUIBtmMenuContainer::Show() {
@@ -55,7 +26,10 @@ void ZuUIBtmMenuContainer::Show() {
         .tweens()
         .Value(&gameObject(), 0.0f, 1.0f, 0.3f, [this](float v) { canvasGroup->alpha = v; })
         .SetUseRealTime(true);
-    ShowButtons(*this, true);
+    if (dailyRewardBtn)
+        dailyRewardBtn->Show();
+    if (dailyChallengeBtn)
+        dailyChallengeBtn->Show();
 }
 
 void ZuUIBtmMenuContainer::Hide() {
@@ -68,5 +42,8 @@ void ZuUIBtmMenuContainer::Hide() {
         .Value(&gameObject(), 1.0f, 0.0f, 0.3f, [this](float v) { canvasGroup->alpha = v; })
         .SetUseRealTime(true)
         .SetOnComplete([this] { gameObject().SetActive(false); });
-    ShowButtons(*this, false);
+    if (dailyRewardBtn)
+        dailyRewardBtn->Hide();
+    if (dailyChallengeBtn)
+        dailyChallengeBtn->Hide();
 }

@@ -15,10 +15,9 @@ class ZuUIBtmMenuContainer : public engine::Component,
                              public engine::SingleInstance<ZuUIBtmMenuContainer> {
   public:
     engine::CanvasGroup* canvasGroup = nullptr;
-    // "Daily Reward Btn"; empty while the build has no daily rewards.
+    // "Daily Reward Btn".
     ZuUIBtmMenuDailyRewardBtn* dailyRewardBtn = nullptr;
-    // Empty: the daily challenges are not switched on. A button put here is shown and hidden
-    // with the menu, right after the daily reward button.
+    // The daily challenges are not switched on: nothing fills this slot.
     ZuUIBtmMenuDailyChallengeBtn* dailyChallengeBtn = nullptr;
 
     bool isShown() const { return isShown_; }

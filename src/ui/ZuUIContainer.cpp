@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "progression/ZuUIDailyRewardPanel.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUIHomePanel.h"
 #include "ui/ZuUINaviContainer.h"
@@ -39,7 +40,8 @@ void ZuUIContainer::Create() {
         ZuUIShopPanel::Instance->Create();
     if (ZuUISettingsPanel::Instance)
         ZuUISettingsPanel::Instance->Create();
-    // The daily reward panel comes with the progression screens.
+    if (ZuUIDailyRewardPanel::Instance)
+        ZuUIDailyRewardPanel::Instance->Create();
     if (ZuUISuddenRewardAdPanel::Instance)
         ZuUISuddenRewardAdPanel::Instance->Create();
 }
@@ -49,6 +51,8 @@ void ZuUIContainer::StartHomeBeginState() {
         ZuUIHomePanel::Instance->StartHomeBeginState();
     if (ZuUIBtmMenuContainer::Instance)
         ZuUIBtmMenuContainer::Instance->Show();
+    if (ZuUIDailyRewardPanel::Instance)
+        ZuUIDailyRewardPanel::Instance->StartHomeBeginState();
 }
 
 void ZuUIContainer::StartHomeEndState() {

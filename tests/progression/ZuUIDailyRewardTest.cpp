@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "DailyRewardGame.h"
+#include "engine/ui/Image.h"
+#include "progression/ZuUIBtmMenuDailyRewardBtn.h"
+#include "progression/ZuUIDailyRewardContentItemNotiBtn.h"
+#include "ui/ZuUIBtmMenuContainer.h"
+
+namespace {
+
+struct TimeCase {
+    const char* name;
+    float seconds;
+    const char* text;
+};
+const TimeCase kTimeCases[] = {
+    {"UnderAMinute", 59.9f, "59s"},
+    {"OneMinute", 60.0f, "1m 0s"},
+    {"MinutesAndSeconds", 725.0f, "12m 5s"},
+    {"UnderAnHour", 3599.0f, "59m 59s"},
+    {"OneHour", 3600.0f, "1h 0m"},
+    {"HoursAndMinutes", 14340.0f, "3h 59m"},
+    {"OneDay", 86400.0f, "1d 0h"},
+    {"DaysAndHours", 604799.0f, "6d 23h"},
+    {"Zero", 0.0f, "0s"},
+    {"NegativeReadsAsZero", -42.0f, "0s"},
+};
+
+class TimeTextTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(TimeTextTest, ShowsTheLargestTwoUnits) {
+    EXPECT_EQ(ZuUIDailyRewardContentItem::TimeText(GetParam().seconds), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(Daily, TimeTextTest, ::testing::ValuesIn(kTimeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RemainingTimeTest, NeverExceedsTheFullWaitWhenTheClockWentBack) {
+    const auto start = engine::DateTime::FromCivil(2026, 3, 2, 10);
+    EXPECT_FLOAT_EQ(ZuDailyRewardClock::RemainingTime(14400.0f, start, start.AddSeconds(-86400)),
+                    14400.0f);
+    EXPECT_FLOAT_EQ(ZuDailyRewardClock::RemainingTime(14400.0f, start, start.AddSeconds(60)),
+                    14340.0f);
+    EXPECT_LT(ZuDailyRewardClock::RemainingTime(14400.0f, start, start.AddSeconds(20000)), 0.0f);
+}
+
+TEST(DailyRewardScreenTest, FirstLaunchShowsEveryRewardReadyAndTheMenuButtonPulses) {
+    DailyRewardGame g;
+    auto* btn = ZuUIBtmMenuContainer::Instance->dailyRewardBtn;
+    ASSERT_NE(btn, nullptr);
+    EXPECT_TRUE(btn->isPulsing());
+    g.OpenScreen();
+    const char* coins[] = {"+ 50", "+ 100", "+ 300"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(g.item(i).isDelayFinished());
+        EXPECT_EQ(g.item(i).contentBtn->text->text(), coins[i]);
+        EXPECT_TRUE(g.item(i).rewardText->enabled());
+        EXPECT_FALSE(g.item(i).timeText->enabled());
+        EXPECT_FALSE(g.item(i).contentBtn->fgGameObj->activeSelf());
+        // No permission yet: the reminder switches are hidden.
+        EXPECT_FALSE(g.item(i).itemNotiBtn->gameObject().activeSelf());
+    }
+    EXPECT_TRUE(ZuUIDailyRewardPanel::Instance->notiPermissionContainerObj->activeSelf());
+}
+
+TEST(DailyRewardScreenTest, MenuButtonWaitsForTheFirstRewardToBeReady) {
+    DailyRewardGame g;
+    for (int i = 0; i < 3; ++i)
+        g.LeaveRemaining(i, 30.0 + i);
+    ZuUIBtmMenuContainer::Instance->Hide();
+    g.game->RunSeconds(0.5);
+    ZuUIBtmMenuContainer::Instance->Show();
+    g.game->RunSeconds(20.0);
+    EXPECT_FALSE(ZuUIBtmMenuContainer::Instance->dailyRewardBtn->isPulsing());
+    g.game->RunSeconds(15.0);
+    EXPECT_TRUE(ZuUIBtmMenuContainer::Instance->dailyRewardBtn->isPulsing());
+}
+
+TEST(DailyRewardScreenTest, TakingARewardPaysItsCoinsAndStartsTheWait) {
+    DailyRewardGame g;
+    g.OpenScreen();
+    const int before = g.data().GetCurrCoin();
+    g.Take(0);
+    EXPECT_EQ(g.data().GetCurrCoin(), before + 50);
+    EXPECT_FALSE(g.item(0).isDelayFinished());
+    g.game->RunSeconds(0.5);
+    EXPECT_EQ(g.timeText(0), "3h 59m");
+    EXPECT_EQ(g.item(0).contentBtn->text->text(), "- 1h");
+    EXPECT_TRUE(g.item(0).timeText->enabled());
+    EXPECT_FALSE(g.item(0).rewardText->enabled());
+    // A second tap while waiting asks for a video instead of paying again.
+    g.Take(0);
+    EXPECT_EQ(g.data().GetCurrCoin(), before + 50);
+    ASSERT_EQ(g.video->shown.size(), 1u);
+    EXPECT_EQ(g.video->shown[0], ZuAdRewardType::DailyRewardDelay_0);
+}
+
+TEST(DailyRewardScreenTest, TheVideoButtonIsCoveredWhileNoVideoIsReady) {
+    DailyRewardGame g;
+    g.OpenScreen();
+    g.Take(1);
+    g.video->ready = false;
+    g.game->RunSeconds(0.6);
+    EXPECT_TRUE(g.item(1).contentBtn->fgGameObj->activeSelf());
+    g.Take(1);
+    EXPECT_TRUE(g.video->shown.empty());
+    g.video->ready = true;
+    g.game->RunSeconds(0.6);
+    EXPECT_FALSE(g.item(1).contentBtn->fgGameObj->activeSelf());
+}
+
+TEST(DailyRewardScreenTest, AVideoTakesAnHourOffWithTheCountDownAnimation) {
+    DailyRewardGame g;
+    g.OpenScreen();
+    g.Take(0);
+    g.game->RunSeconds(0.5);
+    ASSERT_EQ(g.timeText(0), "3h 59m");
+    g.PayVideo(0);
+    g.game->RunSeconds(0.3);
+    EXPECT_GT(g.item(0).timeText->transform().localScale().y, 1.05f);
+    g.game->RunSeconds(0.5);
+    const std::string midway = g.timeText(0);
+    EXPECT_NE(midway, "3h 59m");
+    EXPECT_NE(midway, "2h 59m");
+    g.game->RunSeconds(1.5);
+    EXPECT_EQ(g.timeText(0), "2h 59m");
+    EXPECT_FLOAT_EQ(g.item(0).timeText->transform().localScale().y, 1.0f);
+    EXPECT_FALSE(g.item(0).isDelayFinished());
+}
+
+TEST(DailyRewardScreenTest, AVideoWithFortyMinutesLeftEndsInTheReadyLook) {
+    DailyRewardGame g;
+    g.LeaveRemaining(0, 2400.0);
+    g.OpenScreen();
+    ASSERT_EQ(g.timeText(0), "39m 59s");
+    g.PayVideo(0);
+    g.game->RunSeconds(2.5);
+    EXPECT_EQ(g.timeText(0), "0s");
+    EXPECT_TRUE(g.item(0).isDelayFinished());
+    EXPECT_TRUE(g.item(0).rewardText->enabled());
+    EXPECT_EQ(g.item(0).contentBtn->text->text(), "+ 50");
+}
+
+TEST(DailyRewardScreenTest, TheCountdownReachesReadyWhileShown) {
+    DailyRewardGame g;
+    g.LeaveRemaining(2, 1.0);
+    g.OpenScreen();
+    EXPECT_FALSE(g.item(2).isDelayFinished());
+    g.game->RunSeconds(1.0);
+    EXPECT_TRUE(g.item(2).isDelayFinished());
+}
+
+TEST(DailyRewardScreenTest, AClockMovedBackNeverShowsMoreThanTheFullWait) {
+    DailyRewardGame g;
+    g.OpenScreen();
+    g.Take(0);
+    g.game->RunSeconds(0.5);
+    g.engine().clock().Advance(-2.0 * 86400.0);
+    ZuUIDailyRewardPanel::Instance->Hide(true);
+    g.game->RunSeconds(0.5);
+    g.OpenScreen();
+    EXPECT_EQ(g.timeText(0), "3h 59m");
+    EXPECT_LE(g.item(0).remainingTime, 14400.0f);
+    // The wait runs again from the moved clock rather than standing still.
+    g.game->RunSeconds(61.0);
+    EXPECT_EQ(g.timeText(0), "3h 58m");
+}
+
+TEST(DailyRewardScreenTest, AClockMovedForwardMakesRewardsReadyEarly) {
+    DailyRewardGame g;
+    g.OpenScreen();
+    g.Take(0);
+    g.engine().clock().Advance(14400.0);
+    g.game->RunSeconds(0.5);
+    EXPECT_TRUE(g.item(0).isDelayFinished());
+}
+
+}  // namespace
+
+namespace {
+
+// The screen driven as a player would: taps through the event system, the script's clock.
+TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
+    GameHarness::Options o;
+    o.script =
+        "0.1 call ZuDataManager.SetDailyRewardStartDate 1 2026-03-01T09:59:00\n"
+        "2.0 tap Bottom Menu/Daily Reward Btn\n"
+        "3.0 tap Reward Content Item 0/Content Btn\n"
+        "3.5 tap Reward Content Item 1/Content Btn\n"
+        "4.0 clock -7200\n"
+        "5.0 tap Noti Permission Container/Yes Btn\n"
+        "5.5 tap Reward Content Item 1/Noti Btn\n";
+    GameHarness g(o);
+    ASSERT_TRUE(g.RunSeconds(6.0));
+    const auto taps = g.Events("tap");
+    ASSERT_EQ(taps.size(), 5u);
+    for (const auto& t : taps)
+        EXPECT_TRUE(t.value("accepted", false)) << t.dump();
+    bool shown = false;
+    for (const auto& p : g.Events("panel"))
+        shown = shown ||
+                (p.value("name", "") == "Daily Reward Panel" && p.value("action", "") == "show");
+    EXPECT_TRUE(shown);
+    const auto coins = g.Events("coins");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0]["add"], 50);
+    // Reward 1 waits and no video is offered headless: the tap only warns.
+    const auto clicks = g.Events("click");
+    ASSERT_GE(clicks.size(), 3u);
+    EXPECT_EQ(clicks[clicks.size() - 3]["kind"], "warning");
+    // Allowing schedules the two waiting rewards; reward 1's switch then cancels its own.
+    std::vector<std::string> actions;
+    for (const auto& n : g.Events("notification"))
+        actions.push_back(n.value("action", "") + std::to_string(n.value("index", -9)));
+    EXPECT_EQ(actions, (std::vector<std::string>{"schedule0", "schedule1", "cancel1"}));
+    std::vector<std::string> times;
+    for (const auto& t : g.Events("text"))
+        if (t.value("path", "").find("Reward Content Item 1/Time Text") != std::string::npos)
+            times.push_back(t["value"]);
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.front(), "17h 58m");
+    // Two hours back on the clock, before the start: the full 18 h at most, counting down.
+    EXPECT_NE(std::find(times.begin(), times.end(), "18h 0m"), times.end());
+    EXPECT_EQ(times.back(), "17h 59m");
+}
+
+}  // namespace
