@@ -193,21 +193,22 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
               ZuADInterstitialManager::Instance->ShowAd();
           }}},
         {"ZuDataManager.SetDailyRewardStartDate",
+         {[](const Args& a) -> std::optional<std::string> {
               if (a.size() != 2 || !ToNumber(a[0]) || *ToNumber(a[0]) < 0 ||
                   *ToNumber(a[0]) >= ZuDataManager::DailyRewardTypeCount ||
                   !engine::DateTime::Parse(a[1]))
                   return std::string("takes a reward index 0-2 and YYYY-MM-DDTHH:MM:SS");
-    OnData([](DM& d, const Args& a) {
-        d.SetDailyRewardStartDate(ZuDataManager::strDailyRewardDatePrefix +
-                                      std::to_string(static_cast<int>(*ToNumber(a[0]))),
-                                  *engine::DateTime::Parse(a[1]));
-    })
-}
-}
-, {"ZuDataManager.ResetAllData", {NoArgs(), OnData([](DM& d, const Args&) { d.ResetAllData(); })}},
-}
-;
-return ops;
+              return std::nullopt;
+          },
+          OnData([](DM& d, const Args& a) {
+              d.SetDailyRewardStartDate(ZuDataManager::strDailyRewardDatePrefix +
+                                            std::to_string(static_cast<int>(*ToNumber(a[0]))),
+                                        *engine::DateTime::Parse(a[1]));
+          })}},
+        {"ZuDataManager.ResetAllData",
+         {NoArgs(), OnData([](DM& d, const Args&) { d.ResetAllData(); })}},
+    };
+    return ops;
 }
 
 std::optional<std::string> CheckPoint(const Args& a) {
