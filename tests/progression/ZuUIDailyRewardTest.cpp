@@ -189,6 +189,7 @@ TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
         "2.0 tap Bottom Menu/Daily Reward Btn\n"
         "3.0 tap Reward Content Item 0/Content Btn\n"
         "3.5 tap Reward Content Item 1/Content Btn\n"
+        "3.8 ad close\n"
         "4.0 clock -7200\n"
         "5.0 tap Noti Permission Container/Yes Btn\n"
         "5.5 tap Reward Content Item 1/Noti Btn\n";
@@ -206,10 +207,13 @@ TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
     const auto coins = g.Events("coins");
     ASSERT_EQ(coins.size(), 1u);
     EXPECT_EQ(coins[0]["add"], 50);
-    // Reward 1 waits and no video is offered headless: the tap only warns.
-    const auto clicks = g.Events("click");
-    ASSERT_GE(clicks.size(), 3u);
-    EXPECT_EQ(clicks[clicks.size() - 3]["kind"], "warning");
+    // Reward 1 waits: its tap offers a video, closed early here, so it pays nothing.
+    std::vector<std::string> ads;
+    for (const auto& a : g.Events("ad"))
+        if (a.value("format", "") == "reward" && a.value("action", "") != "load")
+            ads.push_back(a.value("action", "") + " " + a.value("reward", ""));
+    EXPECT_EQ(ads,
+              (std::vector<std::string>{"show DailyRewardDelay_1", "close DailyRewardDelay_1"}));
     // Allowing schedules the two waiting rewards; reward 1's switch then cancels its own.
     std::vector<std::string> actions;
     for (const auto& n : g.Events("notification"))

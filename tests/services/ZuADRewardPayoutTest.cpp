@@ -36,6 +36,10 @@ struct PayoutGame {
         };
         game = std::make_unique<GameHarness>(o);
         EXPECT_TRUE(game->RunUntil(ZuGameState::Home));
+        // The daily reward screen fills the container with its own items as it is created;
+        // the stand-ins go back in afterwards.
+        for (size_t i = 0; i < 3; ++i)
+            ZuUIDailyRewardContentContainer::Instance->arrContentItem[i] = parts.items[i];
         game->RunSeconds(1.0);
         EXPECT_TRUE(ZuADRewardVideoManager::Instance && ZuADRewardVideoManager::Instance->HasAd());
         // Fixed start dates, so an unchanged one reads back the same as time goes by.
