@@ -15,6 +15,18 @@
 #include "ui/ZuUINaviContainer.h"
 #include "ui/ZuUINaviRankContainer.h"
 #include "ui/ZuUINaviShopBtn.h"
+#include "ui/ZuUIResultContinueCoinBtn.h"
+#include "ui/ZuUIResultContinueContainer.h"
+#include "ui/ZuUIResultContinueTitleBar.h"
+#include "ui/ZuUIResultContinueVideoADBtn.h"
+#include "ui/ZuUIResultCurrScoreContainer.h"
+#include "ui/ZuUIResultGIFShareContainerBtn.h"
+#include "ui/ZuUIResultGIFShareIconBtn.h"
+#include "ui/ZuUIResultLeaderboardContainer.h"
+#include "ui/ZuUIResultLeaderboardItem.h"
+#include "ui/ZuUIResultLeaderboardTitleBar.h"
+#include "ui/ZuUIResultPanel.h"
+#include "ui/ZuUIResultToHomeBtn.h"
 #include "ui/ZuUIScreenBlockBtn.h"
 #include "ui/ZuUISettingsBtn.h"
 #include "ui/ZuUISettingsPanel.h"
@@ -92,6 +104,18 @@ void ZuGame::RegisterComponents(engine::ComponentRegistry& r) {
     r.Register<ZuUISoundBtn>();
     r.Register<ZuUIShopPanel>();
     r.Register<ZuUISuddenRewardAdPanel>();
+    r.Register<ZuUIResultPanel>();
+    r.Register<ZuUIResultCurrScoreContainer>();
+    r.Register<ZuUIResultContinueContainer>();
+    r.Register<ZuUIResultContinueTitleBar>();
+    r.Register<ZuUIResultContinueCoinBtn>();
+    r.Register<ZuUIResultContinueVideoADBtn>();
+    r.Register<ZuUIResultToHomeBtn>();
+    r.Register<ZuUIResultLeaderboardContainer>();
+    r.Register<ZuUIResultLeaderboardItem>();
+    r.Register<ZuUIResultLeaderboardTitleBar>();
+    r.Register<ZuUIResultGIFShareContainerBtn>();
+    r.Register<ZuUIResultGIFShareIconBtn>();
 }
 
 engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platform& platform) {
@@ -108,10 +132,10 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
         ui.AddComponent<ZuUIContainer>();
         // Back to front: panels, menus, the navigation bar, the screen block, the splash.
         for (const char* layout :
-             {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Shop Panel",
-              "Prefabs/UI/Settings Panel", "Prefabs/UI/Sudden Reward Ad Panel",
-              "Prefabs/UI/Bottom Menu", "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block",
-              "Prefabs/UI/Splash"})
+             {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Result Panel",
+              "Prefabs/UI/Shop Panel", "Prefabs/UI/Settings Panel",
+              "Prefabs/UI/Sudden Reward Ad Panel", "Prefabs/UI/Bottom Menu",
+              "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block", "Prefabs/UI/Splash"})
             engine.resources().Instantiate(layout, &ui);
     }
     if (!ZuTDContainer::Instance)
