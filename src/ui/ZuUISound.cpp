@@ -5,13 +5,12 @@
 
 void ZuUISound::ClickNormal(engine::Engine& engine) {
     engine.trace().Event("click").Str("kind", "normal");
-    if (ZuSoundManager::Instance) {
-        ZuSoundManager::Instance->PlaySoundFX(ZuSoundManager::Instance->uiClickNormalAudioClip,
-                                              1.0f);
-    }
+    if (ZuSoundManager::Instance)
+        ZuSoundManager::Instance->PlaySoundUIClickNormal();
 }
 
 void ZuUISound::ClickWarning(engine::Engine& engine) {
     engine.trace().Event("click").Str("kind", "warning");
-    // The sound manager has no warning clip yet; it is played here once it has one.
+    if (ZuSoundManager::Instance)
+        ZuSoundManager::Instance->PlaySoundUIClickWarning();
 }

@@ -35,9 +35,8 @@ TEST(ResultSessionTest, HomePlayDeathContinueDeathHome) {
     while (game.RunSeconds(1.0)) {
     }
 
-    const std::vector<std::string> run = {"HomeEnd", "PlayBegin",   "Play",
-                                          "PlayDeadBegin", "PlayEnd", "ResultBegin",
-                                          "Result",  "ResultEnd"};
+    const std::vector<std::string> run = {"HomeEnd", "PlayBegin",   "Play",   "PlayDeadBegin",
+                                          "PlayEnd", "ResultBegin", "Result", "ResultEnd"};
     std::vector<std::string> expected = {"HomeBegin", "Home"};
     expected.insert(expected.end(), run.begin(), run.end());
     expected.insert(expected.end(), run.begin() + 1, run.end());
@@ -85,9 +84,8 @@ TEST(ResultSessionTest, HomePlayDeathContinueDeathHome) {
     for (const auto& p : game.Events("panel"))
         if (p["name"] == "Result Panel")
             resultPanel.push_back(p["action"].get<std::string>() + " " + p["stack"].dump());
-    EXPECT_EQ(resultPanel, (std::vector<std::string>{
-                               R"(show ["Result Panel"])", R"(hide [])",
-                               R"(show ["Result Panel"])", R"(hide [])"}));
+    EXPECT_EQ(resultPanel, (std::vector<std::string>{R"(show ["Result Panel"])", R"(hide [])",
+                                                     R"(show ["Result Panel"])", R"(hide [])"}));
 
     for (const auto& l : game.Events("log"))
         ADD_FAILURE() << "logged: " << l.dump();
