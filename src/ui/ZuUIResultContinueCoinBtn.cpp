@@ -49,7 +49,9 @@ void ZuUIResultContinueCoinBtn::Hide() {
 void ZuUIResultContinueCoinBtn::OnClick() {
     ZuDataManager* data = ZuDataManager::Instance;
     ZuGameManager* gm = ZuGameManager::Instance;
-    const bool covered = fgGameObj && fgGameObj->activeSelf();
+    // The limit holds even for a layout without its cover.
+    const bool covered = (fgGameObj && fgGameObj->activeSelf()) ||
+                         (gm && gm->continueCount >= ZuGameManager::MaxContinueCount);
     if (covered || !data || !gm || !ZuUIResultPanel::AcceptsChoice()) {
         ZuUISound::ClickWarning(engine());
         return;

@@ -62,8 +62,9 @@ engine::Routine ZuUIResultContinueVideoADBtn::EnuCheckHasVideo(float delay) {
 
 void ZuUIResultContinueVideoADBtn::OnClick() {
     const ZuGameManager* gm = ZuGameManager::Instance;
-    const bool used =
-        !gm || gm->rewardVideoContinueCount >= ZuGameManager::MaxRewardVideoContinueCount;
+    const bool used = !gm ||
+                      gm->rewardVideoContinueCount >= ZuGameManager::MaxRewardVideoContinueCount ||
+                      gm->continueCount >= ZuGameManager::MaxContinueCount;
     const bool covered = fgGameObj && fgGameObj->activeSelf();
     if (used || covered || !HasVideo() || !ZuUIResultPanel::AcceptsChoice()) {
         ZuUISound::ClickWarning(engine());

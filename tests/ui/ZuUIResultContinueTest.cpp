@@ -102,6 +102,7 @@ TEST_F(ContinueTest, SixthDeathCoversBothButtonsAndOnlyHomeLeadsOn) {
 }
 
 TEST_F(ContinueTest, VideoThatBecomesAvailableUncoversWithinASecond) {
+    SetCoins(500);
     video->ready = false;
     ToOffer(2);
     EXPECT_TRUE(Covered(kVideo));
@@ -132,6 +133,11 @@ TEST_F(ContinueTest, VideoThatBecomesAvailableUncoversWithinASecond) {
     game->RunSeconds(3.0);
     EXPECT_TRUE(Covered(kVideo)) << "one video continue per run";
     EXPECT_EQ(Texts(kPrice).back(), "100") << "a video continue does not raise the price";
+    Tap(Child(kCoin));
+    RunToResult(0);
+    game->RunSeconds(1.0);
+    EXPECT_EQ(Texts(kCurr).back(), "2");
+    EXPECT_EQ(Texts(kPrice).back(), "200") << "one video and one coin continue";
 }
 
 TEST_F(ContinueTest, TapsWhileLeavingAreRefused) {
