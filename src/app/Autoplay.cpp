@@ -4,8 +4,15 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "ui/ZuUIHomePanel.h"
+#include "ui/ZuUIHomeToPlayBtn.h"
+#include "ui/ZuUIResultContinueCoinBtn.h"
+#include "ui/ZuUIResultContinueContainer.h"
+#include "ui/ZuUIResultPanel.h"
+#include "ui/ZuUIResultToHomeBtn.h"
 #include "world/platform/ZuTDObstacleContainer.h"
 #include "world/platform/ZuTDPlatformContainer.h"
 #include "world/player/ZuTDCharacter.h"
@@ -102,21 +109,13 @@ void Autoplay::Update() {
     }
     switch (gm->currGameState) {
         case ZuGameState::Home:
-            // The play button's action, after a human pause.
+            // The play button, after a human pause.
             if (now - stateSince_ >= 0.5)
-                gm->StartHomeEndState();
+                TapWhenDue(PlayButton(), now);
             break;
         case ZuGameState::Result:
-            if (now - stateSince_ < 1.0)
-                break;
-            if (continueRuns_ && ZuDataManager::Instance &&
-                gm->continueCount < ZuGameManager::MaxContinueCount &&
-                ZuDataManager::Instance->ContinueByUsingCoin()) {
-                gm->ContinuePlayState(false);
-            } else {
-                gm->SetNextGameState(ZuGameState::HomeBegin);
-                gm->StartResultEndState();
-            }
+            if (now - stateSince_ >= 1.0)
+                TapWhenDue(ResultChoice(*gm), now);
             break;
         case ZuGameState::Play:
             UpdatePlay();
@@ -124,6 +123,42 @@ void Autoplay::Update() {
         default:
             break;
     }
+}
+
+engine::GameObject* Autoplay::PlayButton() const {
+    if (!ZuUIHomePanel::Instance)
+        return nullptr;
+    auto* btn = ZuUIHomePanel::Instance->gameObject().GetComponentInChildren<ZuUIHomeToPlayBtn>();
+    return btn ? &btn->gameObject() : nullptr;
+}
+
+engine::GameObject* Autoplay::ResultChoice(const ZuGameManager& gm) const {
+    const ZuUIResultPanel* panel = ZuUIResultPanel::Instance;
+    const ZuUIResultContinueContainer* offer = panel ? panel->continueContainer : nullptr;
+    if (!offer)
+        return nullptr;
+    const ZuDataManager* data = ZuDataManager::Instance;
+    const bool canPay = data && data->GetCurrCoin() >= data->GetContinueCoinCount();
+    if (continueRuns_ && canPay && gm.continueCount < ZuGameManager::MaxContinueCount &&
+        offer->coinBtn)
+        return &offer->coinBtn->gameObject();
+    return offer->closeBtn ? &offer->closeBtn->gameObject() : nullptr;
+}
+
+void Autoplay::TapWhenDue(engine::GameObject* target, double now) {
+    // One tap, then another only if the screen has not moved on a second later (a tap that
+    // met the screen block during a fade).
+    if (!target || (lastTapAt_ >= stateSince_ && now - lastTapAt_ < 1.0))
+        return;
+    lastTapAt_ = now;
+    if (pressing_)
+        Press(false);
+    engine::PointerEvent e;
+    e.position = engine::RectTransform::CanvasRect(*target).center();
+    e.phase = engine::PointerPhase::Down;
+    engine().input().QueuePointer(e);
+    e.phase = engine::PointerPhase::Up;
+    engine().input().QueuePointer(e);
 }
 
 void Autoplay::UpdatePlay() {

@@ -2,13 +2,17 @@
 // recordings; it is not part of the game's rules. Before each wall it works out, from the
 // cube's jump curves and the row's speed, which charge and which moment of release carry the
 // cube through the hole with the most room, then presses and releases through the same input
-// queue a finger uses. Lower skills misjudge both a little. Between runs it goes home (or
-// continues with coins when allowed) and starts again.
+// queue a finger uses. Lower skills misjudge both a little. Between runs it taps the screens'
+// own buttons as a finger would: the result screen's home button (or its coin continue, when
+// allowed and affordable) and the home screen's play button.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/util/Random.h"
 #include "game/ZuGameState.h"
+
+class ZuGameManager;
 
 class Autoplay : public engine::Component {
   public:
@@ -33,12 +37,17 @@ class Autoplay : public engine::Component {
   private:
     void Press(bool down);
     void UpdatePlay();
+    engine::GameObject* PlayButton() const;
+    engine::GameObject* ResultChoice(const ZuGameManager& gm) const;
+    // Taps the centre of `target` through the input queue, at most once a second per state.
+    void TapWhenDue(engine::GameObject* target, double now);
 
     float skill_;
     bool continueRuns_;
     engine::Random random_;
     ZuGameState lastState_ = ZuGameState::None;
     double stateSince_ = 0.0;
+    double lastTapAt_ = -1.0;
     bool pressing_ = false;
     int plannedWall_ = -1;
     Plan plan_;

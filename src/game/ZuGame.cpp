@@ -43,6 +43,18 @@
 #include "ui/ZuUINaviRankContainer.h"
 #include "ui/ZuUINaviShopBtn.h"
 #include "ui/ZuUIRateUsBtn.h"
+#include "ui/ZuUIResultContinueCoinBtn.h"
+#include "ui/ZuUIResultContinueContainer.h"
+#include "ui/ZuUIResultContinueTitleBar.h"
+#include "ui/ZuUIResultContinueVideoADBtn.h"
+#include "ui/ZuUIResultCurrScoreContainer.h"
+#include "ui/ZuUIResultGIFShareContainerBtn.h"
+#include "ui/ZuUIResultGIFShareIconBtn.h"
+#include "ui/ZuUIResultLeaderboardContainer.h"
+#include "ui/ZuUIResultLeaderboardItem.h"
+#include "ui/ZuUIResultLeaderboardTitleBar.h"
+#include "ui/ZuUIResultPanel.h"
+#include "ui/ZuUIResultToHomeBtn.h"
 #include "ui/ZuUIScreenBlockBtn.h"
 #include "ui/ZuUISettingsBtn.h"
 #include "ui/ZuUISettingsPanel.h"
@@ -160,6 +172,18 @@ void ZuGame::RegisterComponents(engine::ComponentRegistry& r) {
     r.Register<ZuUIDailyChallengeItemRewardBtn>();
     r.Register<ZuUIDailyChallengeNextContainer>();
     r.Register<ZuUIBtmMenuDailyChallengeBtn>();
+    r.Register<ZuUIResultPanel>();
+    r.Register<ZuUIResultCurrScoreContainer>();
+    r.Register<ZuUIResultContinueContainer>();
+    r.Register<ZuUIResultContinueTitleBar>();
+    r.Register<ZuUIResultContinueCoinBtn>();
+    r.Register<ZuUIResultContinueVideoADBtn>();
+    r.Register<ZuUIResultToHomeBtn>();
+    r.Register<ZuUIResultLeaderboardContainer>();
+    r.Register<ZuUIResultLeaderboardItem>();
+    r.Register<ZuUIResultLeaderboardTitleBar>();
+    r.Register<ZuUIResultGIFShareContainerBtn>();
+    r.Register<ZuUIResultGIFShareIconBtn>();
 }
 
 engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platform& platform) {
@@ -180,6 +204,8 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
         for (const char* layout :
              {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Shop Panel",
               "Prefabs/UI/Settings Panel", "Prefabs/UI/Daily Reward Panel",
+             {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Result Panel",
+              "Prefabs/UI/Shop Panel", "Prefabs/UI/Settings Panel",
               "Prefabs/UI/Sudden Reward Ad Panel", "Prefabs/UI/Bottom Menu",
               "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block", "Prefabs/UI/Splash"})
             engine.resources().Instantiate(layout, &ui);

@@ -9,6 +9,7 @@
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUIHomePanel.h"
 #include "ui/ZuUINaviContainer.h"
+#include "ui/ZuUIResultPanel.h"
 #include "ui/ZuUIScenePanel.h"
 #include "ui/ZuUIScreenBlockBtn.h"
 #include "ui/ZuUISettingsPanel.h"
@@ -31,6 +32,8 @@ void ZuUIContainer::Create() {
         ZuUIHomePanel::Instance->Create();
     if (ZuUIPlayPanel::Instance)
         ZuUIPlayPanel::Instance->Create();
+    if (ZuUIResultPanel::Instance)
+        ZuUIResultPanel::Instance->Create();
     if (ZuUINaviContainer::Instance)
         ZuUINaviContainer::Instance->Create();
     if (ZuUIBtmMenuContainer::Instance)
@@ -75,12 +78,16 @@ void ZuUIContainer::StartPlayEndState() {
 }
 
 void ZuUIContainer::StartResultBeginState() {
-    // The result panel comes with the result screen.
+    if (ZuUIResultPanel::Instance)
+        ZuUIResultPanel::Instance->StartResultBeginState();
     if (ZuUINaviContainer::Instance)
         ZuUINaviContainer::Instance->StartResultBeginState();
 }
 
-void ZuUIContainer::StartResultEndState() {}
+void ZuUIContainer::StartResultEndState() {
+    if (ZuUIResultPanel::Instance)
+        ZuUIResultPanel::Instance->StartResultEndState();
+}
 
 glm::vec4 ZuUIContainer::GetPanelBgColor() {
     glm::vec4 c{1.0f};

@@ -172,6 +172,8 @@ TEST(CrashSafeSaveTest, KilledWhileSavingLosesNothingFinished) {
         for (Chain& c : chains) {
             const int trial = stats.trials + static_cast<int>(&c - chains.data());
             WriteText(c.work / "script.txt", BusyScript(trial));
+            // The last trial's trace must not pass for this one's before the game opens it.
+            fs::remove(c.work / "trace.jsonl");
             auto args = HeadlessArgs(c.data, c.work, static_cast<uint64_t>(trial), 60.0);
             args.insert(args.end(), {"--autoplay", "--script", (c.work / "script.txt").string()});
             c.game = std::make_unique<GameProcess>(QB_EXE, args, (c.work / "out.txt").string());
@@ -218,9 +220,8 @@ TEST(CrashSafeSaveTest, KilledWhileSavingLosesNothingFinished) {
               << " inside a write (a .tmp left behind)\n";
     RecordProperty("trials", stats.trials);
     RecordProperty("insideWrite", stats.tempLeftBehind);
-    // The kills must actually land while the game writes, or the test proves nothing. On a
-    // loaded machine more of them come before the first write, so two in five is the bar.
-    EXPECT_GT(stats.afterFirstWrite, stats.trials * 2 / 5);
+    // The kills must actually land while the game writes, or the test proves nothing.
+    EXPECT_GT(stats.afterFirstWrite, stats.trials / 2);
     EXPECT_GT(stats.killedMidRun, stats.trials * 3 / 4);
 }
 

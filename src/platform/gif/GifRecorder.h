@@ -8,6 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/services/ShareSheet.h"
+
+namespace engine {
+class Image;
+}
+
 namespace platform {
 
 struct GifSettings {
@@ -58,6 +64,14 @@ class GifRecorder {
     void Save(const std::string& fileName, SaveCallback done = {});
     void SetStateListener(StateListener listener) { listener_ = std::move(listener); }
     int frameCount() const { return FrameCount(); }
+    // Where the animated preview of the last saved GIF is shown (the screen's "imageGIF"): the
+    // recorder gives the image its picture once the preview is ready. Null: no preview. The
+    // image's owner clears this before the image goes away.
+    void SetPreviewImage(engine::Image* image) { previewImage_ = image; }
+    engine::Image* previewImage() const { return previewImage_; }
+    // Shares the last saved GIF through `target`, with the share settings' texts. Without a
+    // backend there is no GIF and nothing is shared.
+    virtual void Share(ShareTarget target) { (void)target; }
 
   protected:
     virtual void DropFrames() {}
@@ -74,6 +88,7 @@ class GifRecorder {
     GifRecorderState state_ = GifRecorderState::Paused;
     SaveCallback pendingDone_;
     StateListener listener_;
+    engine::Image* previewImage_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,0 +1,41 @@
+#include "ui/ZuUIResultLeaderboardItem.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ZuGameManager.h"
+#include "game/ZuGlobalFunctions.h"
+#include "game/ZuLeaderboardUserData.h"
+#include "platform/localization/Localization.h"
+#include "ui/ZuUITrace.h"
+
+namespace {
+engine::TextLabel* LabelOf(engine::GameObject& root, const char* name) {
+    engine::GameObject* o = root.Find(name);
+    return o ? o->GetComponent<engine::TextLabel>() : nullptr;
+}
+}  // namespace
+
+void ZuUIResultLeaderboardItem::Create() {
+    rankText = LabelOf(gameObject(), "Rank");
+    nameText = LabelOf(gameObject(), "Name");
+    scoreText = LabelOf(gameObject(), "Score");
+}
+
+void ZuUIResultLeaderboardItem::SetUserData(const ZuLeaderboardUserData& userData) {
+    auto write = [this](engine::TextLabel* label, const std::string& text) {
+        if (!label)
+            return;
+        label->SetText(text);
+        ZuUITrace::Text(engine(), label->gameObject(), text);
+    };
+    write(rankText, ZuGlobalFunctions::GetModifiedNumberText(userData.rank));
+    write(nameText, userData.name.value_or(std::string()));
+    const platform::Localization* loc =
+        ZuGameManager::Instance ? ZuGameManager::Instance->platform().localization : nullptr;
+    std::string score = loc ? loc->Get(strBestScoreTerm) : std::string(strBestScoreTerm);
+    score += " : ";
+    score += ZuGlobalFunctions::GetModifiedNumberText(userData.score);
+    write(scoreText, score);
+}

@@ -1,0 +1,22 @@
+// ZuUIResultLeaderboardItem: one row of the weekly top three: rank, name and best score, the
+// numbers grouped by three.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class TextLabel;
+}
+struct ZuLeaderboardUserData;
+
+class ZuUIResultLeaderboardItem : public engine::Component {
+  public:
+    static constexpr const char* strBestScoreTerm = "Best Score";
+
+    engine::TextLabel* rankText = nullptr;
+    engine::TextLabel* nameText = nullptr;
+    engine::TextLabel* scoreText = nullptr;
+
+    void Create();
+    void SetUserData(const ZuLeaderboardUserData& userData);
+};

@@ -1,0 +1,34 @@
+// ZuUIResultLeaderboardTitleBar: the week the leaderboard covers, from the last Sunday (today
+// when it is Sunday) to the Sunday after, each as month and day in the current language's
+// pattern. It is written once when the screen is created and not refreshed while the app runs.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/time/DateTime.h"
+
+namespace engine {
+class TextLabel;
+}
+namespace platform {
+class Localization;
+}
+
+class ZuUIResultLeaderboardTitleBar : public engine::Component {
+  public:
+    static constexpr const char* strMonthDayPatternTerm = "Date/MonthDay";
+    static constexpr const char* strMonthTermPrefix = "Date/Month ";
+
+    engine::TextLabel* dateText = nullptr;
+
+    void Create();
+
+    // Sunday 0 to Saturday 6.
+    static int DayOfWeek(const engine::DateTime& t);
+    // "start ~ end" of the week holding `now`.
+    static std::string WeekText(const engine::DateTime& now, const platform::Localization* loc);
+    // Month and day in the language's pattern ("{month} {day}" in English when the table has
+    // no pattern).
+    static std::string MonthDayText(const engine::DateTime& t, const platform::Localization* loc);
+};
