@@ -4,6 +4,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ZuGameManager.h"
+#include "progression/ZuUICharacterBuyConfirmContentContainer.h"
+#include "progression/ZuUICharacterBuyConfirmPanel.h"
+#include "progression/ZuUICharacterBuyConfirmYesBtn.h"
+#include "progression/ZuUICharacterItemBtn.h"
+#include "progression/ZuUICharacterPanel.h"
+#include "progression/ZuUICharacterScrollView.h"
+#include "progression/ZuUICharacterTab.h"
+#include "progression/ZuUICharacterUnlockShareContentContainer.h"
+#include "progression/ZuUICharacterUnlockShareFBBtn.h"
+#include "progression/ZuUICharacterUnlockSharePanel.h"
+#include "progression/ZuUICharacterUnlockShareSheetBtn.h"
+#include "progression/ZuUICharacterUnlockShareTWBtn.h"
+#include "ui/ZuUIBtmMenuCharacterBtn.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUIHomePanel.h"
@@ -92,6 +105,20 @@ void ZuGame::RegisterComponents(engine::ComponentRegistry& r) {
     r.Register<ZuUISoundBtn>();
     r.Register<ZuUIShopPanel>();
     r.Register<ZuUISuddenRewardAdPanel>();
+    // Characters.
+    r.Register<ZuUIBtmMenuCharacterBtn>();
+    r.Register<ZuUICharacterPanel>();
+    r.Register<ZuUICharacterTab>();
+    r.Register<ZuUICharacterScrollView>();
+    r.Register<ZuUICharacterItemBtn>();
+    r.Register<ZuUICharacterBuyConfirmPanel>();
+    r.Register<ZuUICharacterBuyConfirmContentContainer>();
+    r.Register<ZuUICharacterBuyConfirmYesBtn>();
+    r.Register<ZuUICharacterUnlockSharePanel>();
+    r.Register<ZuUICharacterUnlockShareContentContainer>();
+    r.Register<ZuUICharacterUnlockShareFBBtn>();
+    r.Register<ZuUICharacterUnlockShareTWBtn>();
+    r.Register<ZuUICharacterUnlockShareSheetBtn>();
 }
 
 engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platform& platform) {
@@ -110,8 +137,9 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
         for (const char* layout :
              {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Shop Panel",
               "Prefabs/UI/Settings Panel", "Prefabs/UI/Sudden Reward Ad Panel",
-              "Prefabs/UI/Bottom Menu", "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block",
-              "Prefabs/UI/Splash"})
+              "Prefabs/UI/Character Panel", "Prefabs/UI/Character Buy Confirm Panel",
+              "Prefabs/UI/Character Unlock Share Panel", "Prefabs/UI/Bottom Menu",
+              "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block", "Prefabs/UI/Splash"})
             engine.resources().Instantiate(layout, &ui);
     }
     if (!ZuTDContainer::Instance)

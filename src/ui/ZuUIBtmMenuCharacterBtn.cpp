@@ -1,0 +1,13 @@
+#include "ui/ZuUIBtmMenuCharacterBtn.h"
+
+#include "progression/ZuUICharacterPanel.h"
+#include "ui/ZuUIContainer.h"
+#include "ui/ZuUISound.h"
+
+void ZuUIBtmMenuCharacterBtn::OnClick() {
+    ZuUISound::ClickNormal(engine());
+    if (ZuUIContainer::Instance)
+        ZuUIContainer::Instance->HideLastShownScenePanel(false);
+    if (ZuUICharacterPanel::Instance)
+        ZuUICharacterPanel::Instance->Show();
+}
