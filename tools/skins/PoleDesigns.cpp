@@ -59,7 +59,7 @@ std::vector<SkinDesign> PoleDesigns() {
     d.push_back(Pole("03", [](Paint& paint, vec2 p) {
         // Rainbow bands, one colour per unit.
         static const uint32_t kColors[8] = {0xFF595E, 0xFF924C, 0xFFCA3A, 0x8AC926,
-                                            0x52A675, 0x1982C4, 0x4267AC, 0x6A4C93};
+                                            0x52A675, 0x1982C4, 0x6A4C93, 0xC8418C};
         const int i = static_cast<int>(std::floor(Along(p.x, 8.0f)));
         paint.Fill(Hex(kColors[i & 7]));
         Rod(paint, p);
