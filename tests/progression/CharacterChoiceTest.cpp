@@ -95,4 +95,20 @@ TEST_F(CharacterChoiceTest, ReopeningShowsTheTabOfTheWornSkin) {
                 1e-4);
 }
 
+TEST_F(CharacterChoiceTest, ChoicesAreWornAgainAfterARelaunch) {
+    Choose(ZuCharacterTextureType::Face, face);
+    Choose(ZuCharacterTextureType::Pole, pole);
+    dataDir = game->dataDir();
+    game.reset();
+    StartGame();
+    EXPECT_EQ(DM().GetLastSelectedCharacter(), face);
+    // The cube and the arc wear the catalogue's own images.
+    const auto* r = Cube().gameObject().GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_MainTex"),
+              &Grid().FindCharacterTextureData(face)->sprite);
+    EXPECT_TRUE(CubeWearsFrontOnly());
+    EXPECT_EQ(ArcTexture(), Path(pole));
+    EXPECT_EQ(Panel().selectedCharacterTab, Panel().faceTab);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,7 @@ class CharacterGame : public ::testing::Test {
   protected:
     void StartGame(int screenWidth = 1080, int screenHeight = 1920, bool withShareSheet = false) {
         GameHarness::Options o;
+        o.dataDir = dataDir;
         o.beforeBuild = [this, screenWidth, screenHeight](engine::Engine& e) {
             e.device().screenWidth = screenWidth;
             e.device().screenHeight = screenHeight;
@@ -158,6 +160,7 @@ class CharacterGame : public ::testing::Test {
         return last;
     }
 
+    std::filesystem::path dataDir;   // empty: a fresh one per game
     RecordingShareSheet shareSheet;  // outlives the game that may call it
     std::unique_ptr<GameHarness> game;
     RecordingAnalytics* analytics = nullptr;
