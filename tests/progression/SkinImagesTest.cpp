@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 #include "game/ZuDataManager.h"
 
@@ -42,10 +46,7 @@ TEST(SkinImagesTest, IndexListsTheFoldersInCatalogueOrderWithTheDefaultsFirst) {
     ASSERT_FALSE(index.is_discarded());
     EXPECT_EQ(index.value("format", ""), "quillbop-skins");
     const nlohmann::json& folders = index["folders"];
-    std::vector<std::string> order;
-    for (auto it = folders.begin(); it != folders.end(); ++it)
-        order.push_back(it.key());
-    // nlohmann keeps keys sorted, so check presence and the sizes instead of object order.
+    // The kinds' order is the panel's; within a folder the index gives the grid's order.
     for (const char* f : kFolders) {
         ASSERT_TRUE(folders.contains(f)) << f;
         EXPECT_GE(folders[f].size(), 12u) << f;
@@ -125,5 +126,32 @@ TEST(SkinImagesTest, EveryImageDecodesAtItsListedSize) {
         }
     }
 }
+
+#ifdef QB_SKIN_GEN
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(SkinImagesTest, DrawingAgainGivesTheSameFiles) {
+    const fs::path out =
+        fs::path(::testing::TempDir()) / ("qb-skins-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = std::string("\"") + QB_SKIN_GEN + "\" \"" + out.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const fs::path again = out / "Textures" / "Character";
+    size_t compared = 0;
+    for (const auto& e : fs::recursive_directory_iterator(kRoot)) {
+        if (!e.is_regular_file())
+            continue;
+        const fs::path rel = fs::relative(e.path(), kRoot);
+        SCOPED_TRACE(rel.string());
+        EXPECT_TRUE(ReadAll(e.path()) == ReadAll(again / rel));
+        ++compared;
+    }
+    EXPECT_GT(compared, 0u);
+    fs::remove_all(out);
+}
+#endif
 
 }  // namespace
