@@ -172,6 +172,9 @@ TEST(CrashSafeSaveTest, KilledWhileSavingLosesNothingFinished) {
         for (Chain& c : chains) {
             const int trial = stats.trials + static_cast<int>(&c - chains.data());
             WriteText(c.work / "script.txt", BusyScript(trial));
+            // The last trial's trace must not be read as this one's before the new game has
+            // opened its own.
+            fs::remove(c.work / "trace.jsonl");
             auto args = HeadlessArgs(c.data, c.work, static_cast<uint64_t>(trial), 60.0);
             args.insert(args.end(), {"--autoplay", "--script", (c.work / "script.txt").string()});
             c.game = std::make_unique<GameProcess>(QB_EXE, args, (c.work / "out.txt").string());
