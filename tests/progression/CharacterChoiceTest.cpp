@@ -1,5 +1,7 @@
 // Choosing owned skins: the cube wears one face, flag or pattern at a time, the arc one pole,
 // and every choice is saved and traced.
+#include <algorithm>
+
 #include "CharacterGame.h"
 
 namespace {
@@ -110,5 +112,47 @@ TEST_F(CharacterChoiceTest, ChoicesAreWornAgainAfterARelaunch) {
     EXPECT_EQ(ArcTexture(), Path(pole));
     EXPECT_EQ(Panel().selectedCharacterTab, Panel().faceTab);
 }
+
+struct UnknownSaveCase {
+    const char* name;
+    const char* savedCharacter;
+    bool facesTab;  // the saved name still names a kind
+    bool warns;
+};
+
+const UnknownSaveCase kUnknownSaves[] = {
+    {"RemovedFace", "FaceNoLongerThere", true, false},
+    {"NoKnownPrefix", "Mystery", false, true},
+};
+
+class CharacterUnknownSaveTest : public CharacterGame,
+                                 public ::testing::WithParamInterface<UnknownSaveCase> {};
+
+TEST_P(CharacterUnknownSaveTest, CubeAndArcFallBackToTheDefaults) {
+    const UnknownSaveCase& c = GetParam();
+    StartGame();
+    DM().SetLastSelectedCharacter(c.savedCharacter);
+    DM().SetLastSelectedPole("PoleNoLongerThere");
+    dataDir = game->dataDir();
+    game.reset();
+    StartGame();
+    EXPECT_EQ(CubeTexture(), "Textures/Character/Pattern/Default");
+    EXPECT_FALSE(CubeWearsFrontOnly());
+    EXPECT_EQ(ArcTexture(), "Textures/Character/Pole/00");
+    EXPECT_EQ(Panel().selectedCharacterTab, c.facesTab ? Panel().faceTab : Panel().patternTab);
+    const auto logs = TraceValues("log", "msg");
+    const bool warned = std::any_of(logs.begin(), logs.end(), [&](const std::string& m) {
+        return m.find(std::string("Create() characterName : '") + c.savedCharacter +
+                      "' is not defined") != std::string::npos;
+    });
+    EXPECT_EQ(warned, c.warns);
+    // The grid shows no chosen item, and the saved choice stays as it was until a new one.
+    OpenPanel();
+    EXPECT_EQ(Grid().selectedItemBtn, nullptr);
+    EXPECT_EQ(DM().GetLastSelectedCharacter(), c.savedCharacter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CharacterUnknownSaveTest, ::testing::ValuesIn(kUnknownSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

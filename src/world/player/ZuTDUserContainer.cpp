@@ -147,7 +147,15 @@ void ZuTDUserContainer::ApplySavedSkins() {
         const engine::Texture* texture =
             catalogue ? catalogue->GetSelectedCharacterTexture2D() : nullptr;
         const char* folder = nullptr;
-        const ZuCharacterTextureType type = CubeSkinType(name, &folder);
+        ZuCharacterTextureType type = CubeSkinType(name, &folder);
+        // A saved skin the catalogue no longer has: the default pattern rather than none.
+        if (!texture && catalogue) {
+            if (const ZuCharacterTextureData* d =
+                    catalogue->FindCharacterTextureData(ZuDataManager::strCharacterNameDefault)) {
+                texture = &d->sprite;
+                type = d->characterTextureType;
+            }
+        }
         if (texture)
             character_->SetTexture(texture, type);
         else if (LoadSkinTexture(folder, name, characterTexture_))
@@ -157,6 +165,11 @@ void ZuTDUserContainer::ApplySavedSkins() {
         const std::string pole = data->GetLastSelectedPole();
         const engine::Texture* texture =
             catalogue ? catalogue->GetSelectedPoleTexture2D() : nullptr;
+        if (!texture && catalogue) {
+            if (const ZuCharacterTextureData* d =
+                    catalogue->FindCharacterTextureData(ZuDataManager::strPoleNameDefault))
+                texture = &d->sprite;
+        }
         if (texture)
             jumpDistanceBar_->SetTexture(texture);
         else if (LoadSkinTexture("Pole", pole, poleTexture_))
