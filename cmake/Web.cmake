@@ -6,6 +6,12 @@ set(QB_HOST_GENERATED_ASSETS "${PROJECT_SOURCE_DIR}/build/release/generated-asse
 if(NOT EXISTS ${QB_HOST_GENERATED_ASSETS})
   message(FATAL_ERROR "${QB_HOST_GENERATED_ASSETS} is missing: build the release preset first")
 endif()
+get_filename_component(qb_generated_parent ${QB_HOST_GENERATED_ASSETS} DIRECTORY)
+set(QB_HOST_GENERATED_SKINS "${qb_generated_parent}/generated-skins" CACHE PATH
+    "Generated skin images of a native build")
+if(NOT EXISTS ${QB_HOST_GENERATED_SKINS})
+  message(FATAL_ERROR "${QB_HOST_GENERATED_SKINS} is missing: build the native generators first")
+endif()
 set(QB_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
 file(GLOB_RECURSE qb_app_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
@@ -14,7 +20,8 @@ add_library(qb_app STATIC ${qb_app_srcs})
 target_include_directories(qb_app PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(qb_app PUBLIC qb_game qb_deps_app)
 target_compile_definitions(qb_app PUBLIC QB_ASSETS_DIR="/assets" QB_VERSION="${PROJECT_VERSION}"
-                                         QB_GENERATED_ASSETS_DIR="/generated")
+                                         QB_GENERATED_ASSETS_DIR="/generated"
+                                         QB_GENERATED_SKINS_DIR="/skins")
 
 file(GLOB_RECURSE qb_web_backend_srcs CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/engine/backend/web/*.cpp
@@ -37,5 +44,6 @@ target_link_options(quillbop PRIVATE
   # SHELL: keeps the repeated flag from being merged into one.
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${QB_HOST_GENERATED_ASSETS}@/generated"
+  "SHELL:--preload-file ${QB_HOST_GENERATED_SKINS}@/skins"
   "SHELL:--preload-file ${QB_WEB_FONT}@${QB_WEB_FONT}")
 set_property(TARGET quillbop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html)

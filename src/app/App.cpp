@@ -157,6 +157,7 @@ bool App::Init(std::string* error) {
     p.engine = std::make_unique<engine::Engine>(config);
     engine::Engine& e = *p.engine;
     e.resources().AddRoot(QB_GENERATED_ASSETS_DIR);
+    e.resources().AddRoot(QB_GENERATED_SKINS_DIR);
     // Headless runs are silent (their clock runs faster than the sound card); a WAV file, if
     // asked for, records the mix at the engine's pace.
     engine::AudioDevice::Configure(
@@ -411,6 +412,7 @@ int App::OpenWindow() {
     engine::Renderer& renderer = *backend_->renderer();
     engine::RendererConfig rc;
     rc.assetsRoot = options_.assetsDir;
+    rc.moreAssetRoots = {QB_GENERATED_ASSETS_DIR, QB_GENERATED_SKINS_DIR};
     rc.fontPath = parts_->settings->GetString(
         "render.fontPath", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     if (!renderer.Init(rc, &error)) {

@@ -10,3 +10,22 @@ enum class ZuCharacterTextureType : int {
     Pole = 3,
     End = 4,
 };
+
+// The enumerator's name, as messages and the trace write it.
+inline const char* ZuCharacterTextureTypeName(ZuCharacterTextureType type) {
+    switch (type) {
+        case ZuCharacterTextureType::None:
+            return "None";
+        case ZuCharacterTextureType::Face:
+            return "Face";
+        case ZuCharacterTextureType::Flag:
+            return "Flag";
+        case ZuCharacterTextureType::Pattern:
+            return "Pattern";
+        case ZuCharacterTextureType::Pole:
+            return "Pole";
+        case ZuCharacterTextureType::End:
+            return "End";
+    }
+    return "Unknown";
+}

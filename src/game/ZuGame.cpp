@@ -23,6 +23,18 @@
 #include "services/ads/ZuADRewardVideoManager.h"
 #include "services/ads/ZuAndroidPermissionManager.h"
 #include "ui/ZuUIAchievementBtn.h"
+#include "progression/ZuUICharacterBuyConfirmContentContainer.h"
+#include "progression/ZuUICharacterBuyConfirmPanel.h"
+#include "progression/ZuUICharacterBuyConfirmYesBtn.h"
+#include "progression/ZuUICharacterItemBtn.h"
+#include "progression/ZuUICharacterPanel.h"
+#include "progression/ZuUICharacterScrollView.h"
+#include "progression/ZuUICharacterTab.h"
+#include "progression/ZuUICharacterUnlockShareContentContainer.h"
+#include "progression/ZuUICharacterUnlockShareFBBtn.h"
+#include "progression/ZuUICharacterUnlockSharePanel.h"
+#include "progression/ZuUICharacterUnlockShareSheetBtn.h"
+#include "progression/ZuUICharacterUnlockShareTWBtn.h"
 #include "ui/ZuUIBtmMenuCharacterBtn.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUICCLicenseBtn.h"
@@ -184,6 +196,20 @@ void ZuGame::RegisterComponents(engine::ComponentRegistry& r) {
     r.Register<ZuUIResultLeaderboardTitleBar>();
     r.Register<ZuUIResultGIFShareContainerBtn>();
     r.Register<ZuUIResultGIFShareIconBtn>();
+    // Characters.
+    r.Register<ZuUIBtmMenuCharacterBtn>();
+    r.Register<ZuUICharacterPanel>();
+    r.Register<ZuUICharacterTab>();
+    r.Register<ZuUICharacterScrollView>();
+    r.Register<ZuUICharacterItemBtn>();
+    r.Register<ZuUICharacterBuyConfirmPanel>();
+    r.Register<ZuUICharacterBuyConfirmContentContainer>();
+    r.Register<ZuUICharacterBuyConfirmYesBtn>();
+    r.Register<ZuUICharacterUnlockSharePanel>();
+    r.Register<ZuUICharacterUnlockShareContentContainer>();
+    r.Register<ZuUICharacterUnlockShareFBBtn>();
+    r.Register<ZuUICharacterUnlockShareTWBtn>();
+    r.Register<ZuUICharacterUnlockShareSheetBtn>();
 }
 
 engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platform& platform) {
@@ -207,6 +233,9 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
              {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Result Panel",
               "Prefabs/UI/Shop Panel", "Prefabs/UI/Settings Panel",
               "Prefabs/UI/Sudden Reward Ad Panel", "Prefabs/UI/Bottom Menu",
+              "Prefabs/UI/Settings Panel", "Prefabs/UI/Sudden Reward Ad Panel",
+              "Prefabs/UI/Character Panel", "Prefabs/UI/Character Buy Confirm Panel",
+              "Prefabs/UI/Character Unlock Share Panel", "Prefabs/UI/Bottom Menu",
               "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block", "Prefabs/UI/Splash"})
             engine.resources().Instantiate(layout, &ui);
     }

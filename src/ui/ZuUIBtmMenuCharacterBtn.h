@@ -1,5 +1,5 @@
-// ZuUIBtmMenuCharacterBtn: the bottom menu's way to the skins: the home screen fades out but
-// stays stacked under the character panel, so back navigation returns to it.
+// ZuUIBtmMenuCharacterBtn: the bottom menu's character button; it covers the home screen with
+// the character panel, which back navigation closes again.
 #pragma once
 
 #include "ui/ZuUIButton.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "progression/ZuUIDailyRewardPanel.h"
+#include "progression/ZuUICharacterPanel.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUIHomePanel.h"
 #include "ui/ZuUINaviContainer.h"
@@ -38,7 +39,8 @@ void ZuUIContainer::Create() {
         ZuUINaviContainer::Instance->Create();
     if (ZuUIBtmMenuContainer::Instance)
         ZuUIBtmMenuContainer::Instance->Create();
-    // The character panel comes with the progression screens.
+    if (ZuUICharacterPanel::Instance)
+        ZuUICharacterPanel::Instance->Create();
     if (ZuUIShopPanel::Instance)
         ZuUIShopPanel::Instance->Create();
     if (ZuUISettingsPanel::Instance)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,7 +14,9 @@ class Engine;
 
 struct RendererConfig {
     std::filesystem::path assetsRoot = "assets";  // textures resolve under it
-    std::filesystem::path fontPath;               // a TrueType font for text labels
+    // Further folders searched after it, in order (images generated at build time).
+    std::vector<std::filesystem::path> moreAssetRoots;
+    std::filesystem::path fontPath;  // a TrueType font for text labels
 };
 
 // Where the game's picture goes inside the window, in pixels from the bottom left.

@@ -37,7 +37,9 @@ Mesh Build(const glm::vec3& size, const glm::vec4& color, bool frontOnly) {
                 face.normal * 0.5f + face.right * (c.x - 0.5f) + face.up * (c.y - 0.5f);
             m.positions.push_back(p * size);
             m.normals.push_back(face.normal);
-            m.uvs.push_back(frontOnly && f != 0 ? glm::vec2(0.0f) : c);
+            // Images are uploaded top row first, so v runs down the face: a picture stands
+            // upright on every side.
+            m.uvs.push_back(frontOnly && f != 0 ? glm::vec2(0.0f) : glm::vec2(c.x, 1.0f - c.y));
             m.colors.push_back(color);
         }
         for (uint16_t i : {0, 1, 2, 0, 2, 3})

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "progression/ZuUICharacterScrollView.h"
 #include "world/player/ZuTDCharacter.h"
 #include "world/player/ZuTDJumpDistanceBar.h"
 #include "world/player/ZuTDUserFootprint.h"
@@ -138,16 +139,40 @@ void ZuTDUserContainer::StartResultBeginState() {
 
 void ZuTDUserContainer::ApplySavedSkins() {
     ZuDataManager* data = ZuDataManager::Instance;
+    // The catalogue's own images when it has them, so the cube and the grid share one texture;
+    // without a catalogue the images are looked up by name.
+    const ZuUICharacterScrollView* catalogue = ZuUICharacterScrollView::Instance;
     if (character_) {
         const std::string name = data->GetLastSelectedCharacter();
+        const engine::Texture* texture =
+            catalogue ? catalogue->GetSelectedCharacterTexture2D() : nullptr;
         const char* folder = nullptr;
-        const ZuCharacterTextureType type = CubeSkinType(name, &folder);
-        if (LoadSkinTexture(folder, name, characterTexture_))
+        ZuCharacterTextureType type = CubeSkinType(name, &folder);
+        // A saved skin the catalogue no longer has: the default pattern rather than none.
+        if (!texture && catalogue) {
+            if (const ZuCharacterTextureData* d =
+                    catalogue->FindCharacterTextureData(ZuDataManager::strCharacterNameDefault)) {
+                texture = &d->sprite;
+                type = d->characterTextureType;
+            }
+        }
+        if (texture)
+            character_->SetTexture(texture, type);
+        else if (LoadSkinTexture(folder, name, characterTexture_))
             character_->SetTexture(&characterTexture_, type);
     }
     if (jumpDistanceBar_) {
         const std::string pole = data->GetLastSelectedPole();
-        if (LoadSkinTexture("Pole", pole, poleTexture_))
+        const engine::Texture* texture =
+            catalogue ? catalogue->GetSelectedPoleTexture2D() : nullptr;
+        if (!texture && catalogue) {
+            if (const ZuCharacterTextureData* d =
+                    catalogue->FindCharacterTextureData(ZuDataManager::strPoleNameDefault))
+                texture = &d->sprite;
+        }
+        if (texture)
+            jumpDistanceBar_->SetTexture(texture);
+        else if (LoadSkinTexture("Pole", pole, poleTexture_))
             jumpDistanceBar_->SetTexture(&poleTexture_);
     }
 }

@@ -107,7 +107,7 @@ bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
                  GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
 
-    textures_.Init(config.assetsRoot);
+    textures_.Init(config.assetsRoot, config.moreAssetRoots);
     if (!config.fontPath.empty() && !font_.Load(config.fontPath, &fontError_))
         fontError_ += "; text labels are not drawn";
 

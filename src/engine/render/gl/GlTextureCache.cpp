@@ -40,8 +40,10 @@ GLuint GlTextureCache::Upload(int width, int height, const unsigned char* rgba, 
     return id;
 }
 
-void GlTextureCache::Init(std::filesystem::path assetsRoot) {
+void GlTextureCache::Init(std::filesystem::path assetsRoot,
+                          std::vector<std::filesystem::path> moreRoots) {
     root_ = std::move(assetsRoot);
+    moreRoots_ = std::move(moreRoots);
     entries_.reserve(64);
     const unsigned char white[4] = {255, 255, 255, 255};
     white_ = Upload(1, 1, white, false);
@@ -79,6 +81,15 @@ GLuint GlTextureCache::Load(const std::string& path, Log& log) {
     std::filesystem::path file = root_ / path;
     if (file.extension() != ".png")
         file += ".png";
+    for (const std::filesystem::path& more : moreRoots_) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec))
+            break;
+        std::filesystem::path candidate = more / path;
+        if (candidate.extension() != ".png")
+            candidate += ".png";
+        file = std::move(candidate);
+    }
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!pixels) {

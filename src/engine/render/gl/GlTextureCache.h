@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -22,7 +23,8 @@ class GlTextureCache {
     GlTextureCache& operator=(const GlTextureCache&) = delete;
     ~GlTextureCache();
 
-    void Init(std::filesystem::path assetsRoot);
+    // Textures resolve under `assetsRoot`, then under each of `moreRoots` in order.
+    void Init(std::filesystem::path assetsRoot, std::vector<std::filesystem::path> moreRoots = {});
     // The GPU texture of `texture`; white for nullptr or an image that failed to load.
     GLuint Get(const Texture* texture, Log& log);
     GLuint white() const { return white_; }
@@ -39,6 +41,7 @@ class GlTextureCache {
     GLuint Load(const std::string& path, Log& log);
 
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> moreRoots_;
     std::unordered_map<const Texture*, Entry> entries_;
     GLuint white_ = 0;
     GLuint disc_ = 0;

@@ -1,0 +1,97 @@
+// Sharing a new skin from the unlock screen: each button shares through the platform's share
+// facility with the game's text and a screenshot, and reports the share whatever its result;
+// without the facility the buttons refuse.
+#include "CharacterGame.h"
+#include "progression/ZuUICharacterUnlockShareFBBtn.h"
+#include "progression/ZuUICharacterUnlockShareSheetBtn.h"
+#include "progression/ZuUICharacterUnlockShareTWBtn.h"
+
+namespace {
+
+struct ShareCase {
+    const char* name;
+    const char* path;  // under the unlock panel
+    platform::ShareTarget target;
+    const char* reported;
+    bool hasCover;
+};
+
+const ShareCase kShareCases[] = {
+    {"Facebook", "Content Container/Content/Share FB Btn", platform::ShareTarget::Facebook,
+     "Share Facebook", true},
+    {"Twitter", "Content Container/Content/Share TW Btn", platform::ShareTarget::Twitter,
+     "Share Twitter", true},
+    {"Sheet", "Content Container/Content/Share Btn", platform::ShareTarget::Native, "Share Native",
+     false},
+};
+
+class CharacterShareTest : public CharacterGame, public ::testing::WithParamInterface<ShareCase> {
+  protected:
+    // Buys the first face and stands on the unlock screen.
+    void BuyAndUnlock(bool withShareSheet) {
+        StartGame(1080, 1920, withShareSheet);
+        OpenPanel();
+        OpenTab(ZuCharacterTextureType::Face);
+        DM().AddCoin(200);
+        Tap(Grid().arrFaceCharacterName.front());
+        ConfirmYes();
+        ASSERT_TRUE(game->RunSeconds(0.5));
+        ASSERT_TRUE(ZuUICharacterUnlockSharePanel::Instance->isShown());
+        analytics->calls.clear();
+    }
+    ZuUICharacterUnlockShareBtn* Btn() {
+        engine::GameObject* o =
+            ZuUICharacterUnlockSharePanel::Instance->gameObject().Find(GetParam().path);
+        return o ? o->GetComponent<ZuUICharacterUnlockShareBtn>() : nullptr;
+    }
+};
+
+TEST_P(CharacterShareTest, SharesTheNewsAndReportsIt) {
+    BuyAndUnlock(true);
+    ZuUICharacterUnlockShareBtn* btn = Btn();
+    ASSERT_NE(btn, nullptr);
+    if (GetParam().hasCover) {
+        EXPECT_FALSE(btn->gameObject().Find("Fg")->activeSelf());
+    }
+    btn->OnClick();
+    // Nothing needs asking on this platform: the share starts at once.
+    ASSERT_EQ(shareSheet.requests.size(), 1u);
+    const platform::ShareRequest& r = shareSheet.requests.front();
+    EXPECT_EQ(r.target, GetParam().target);
+    EXPECT_EQ(r.text, "I just unlocked a new character in #Quillbop");
+    EXPECT_FALSE(r.url.empty());
+    EXPECT_TRUE(r.attachScreenshot);
+    // The stand-in cancels; the share is reported all the same.
+    EXPECT_EQ(analytics->calls, std::vector<std::string>{GetParam().reported});
+    EXPECT_EQ(TraceValues("click", "kind").back(), "normal");
+}
+
+TEST_P(CharacterShareTest, WithoutAShareFacilityTheTapIsRefused) {
+    BuyAndUnlock(false);
+    ZuUICharacterUnlockShareBtn* btn = Btn();
+    ASSERT_NE(btn, nullptr);
+    if (GetParam().hasCover) {
+        EXPECT_TRUE(btn->gameObject().Find("Fg")->activeSelf());
+    }
+    btn->OnClick();
+    EXPECT_TRUE(analytics->calls.empty());
+    EXPECT_EQ(TraceValues("click", "kind").back(), "warning");
+}
+
+TEST_P(CharacterShareTest, OnlyAnEmptyListOfDeniedPermissionsShares) {
+    BuyAndUnlock(true);
+    ZuUICharacterUnlockShareBtn* btn = Btn();
+    ASSERT_NE(btn, nullptr);
+    btn->OnAndroidPermissionRequestResult(std::nullopt);
+    btn->OnAndroidPermissionRequestResult(
+        std::vector<std::string>{"android.permission.READ_EXTERNAL_STORAGE"});
+    EXPECT_TRUE(shareSheet.requests.empty());
+    EXPECT_TRUE(analytics->calls.empty());
+    btn->OnAndroidPermissionRequestResult(std::vector<std::string>{});
+    EXPECT_EQ(shareSheet.requests.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CharacterShareTest, ::testing::ValuesIn(kShareCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
