@@ -51,6 +51,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
     cli.add_option("--audio-out", o.audioOut,
                    "Record the sound to this WAV file instead of playing it");
+    std::string importScores;
+    auto* importOpt = cli.add_option("--import-scores", importScores,
+                   "Add other players' scores from this file to the local leaderboards and exit")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")
@@ -95,6 +99,8 @@ int main(int argc, char** argv) {
         o.script = script;
     if (*traceOpt)
         o.trace = trace;
+    if (*importOpt)
+        o.importScores = importScores;
 
     App app(o);
     app.SetBackendFactory(&engine::CreateDesktopBackend);

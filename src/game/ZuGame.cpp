@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ZuGameManager.h"
+#include "services/gameservices/ZuGameServiceManager.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUIHomePanel.h"
@@ -101,6 +102,10 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
     engine::GameObject& manager = engine.CreateObject("Game Manager");
     manager.SetActive(false);
     manager.AddComponent<ZuGameManager>(platform);
+    // On its own child: a duplicate (a test's stand-in came first) takes only that object down.
+    if (!ZuGameServiceManager::Instance)
+        engine.CreateObject("Game Services", &manager)
+            .AddComponent<ZuGameServiceManager>(platform.gameServices);
     if (!ZuUIContainer::Instance) {
         engine::GameObject& ui = engine.CreateObject("UI Container");
         ui.AddComponent<engine::Canvas>();

@@ -30,6 +30,9 @@ class Localization {
                                                 std::string_view source, engine::Log& log,
                                                 std::string* error);
 
+    // Adds the terms and languages of another table (its texts win over equal terms).
+    void Merge(const Localization& more);
+
     // False, and the language unchanged, when the table does not list `language`.
     bool SetLanguage(std::string_view language);
     const std::string& Language() const { return language_; }
