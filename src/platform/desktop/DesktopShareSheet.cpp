@@ -87,26 +87,23 @@ fs::path DesktopShareSheet::Save(const ShareRequest& request, std::string* error
     int y, mo, d, h, mi, s;
     engine_.clock().Now().ToCivil(y, mo, d, h, mi, s);
     const std::string stem =
-        fmt::format("Quillbop {:04}-{:02}-{:02} {:02}.{:02}.{:02}", y, mo, d, h, mi, s);
+        fmt::format("Quillbop {:04}-{:02}-{:02} {:02}-{:02}-{:02}", y, mo, d, h, mi, s);
     // Never overwrite an earlier share made in the same second.
-    fs::path base;
-    for (int n = 1;; ++n) {
-        base = folder_ / (n == 1 ? stem : fmt::format("{} ({})", stem, n));
-        fs::path probe = base;
-        if (!fs::exists(probe.replace_extension(".txt"), ec))
+    std::string base;
+    for (int n = 1; n < 1000; ++n) {
+        base = (folder_ / (n == 1 ? stem : fmt::format("{} ({})", stem, n))).string();
+        if (!fs::exists(base + ".txt", ec))
             break;
     }
     if (!request.image.empty()) {
-        fs::path image = base;
-        image.replace_extension(request.image.extension());
+        const fs::path image = base + request.image.extension().string();
         fs::copy_file(request.image, image, ec);
         if (ec) {
             *error = fmt::format("cannot copy {}: {}", request.image.string(), ec.message());
             return {};
         }
     }
-    fs::path textFile = base;
-    textFile.replace_extension(".txt");
+    const fs::path textFile = base + ".txt";
     std::ofstream out(textFile, std::ios::binary | std::ios::trunc);
     out << request.text << '\n';
     if (!request.url.empty())
@@ -132,8 +129,9 @@ void DesktopShareSheet::Share(const ShareRequest& request, std::function<void(bo
             engine_.log().Info("Shared \"{}\" to {}", request.text, saved.string());
             line.Str("path", saved.string());
             if (!request.image.empty()) {
-                fs::path image = saved;
-                line.Str("image", image.replace_extension(request.image.extension()).string());
+                std::string image = saved.string();
+                image.replace(image.size() - 4, 4, request.image.extension().string());
+                line.Str("image", image);
             }
         } else {
             engine_.log().Warning("Share not saved: {}", error);
