@@ -228,8 +228,8 @@ bool App::Init(std::string* error) {
                        : *pictures / platform::DesktopShareSheet::kFolderName;
     }
     p.shareSheet = std::make_unique<platform::DesktopShareSheet>(e, p.urlOpener.get(), shareDir);
-    p.rateDialog = std::make_unique<platform::RatePromptDialog>(
-        e, *p.ratePrompt, p.urlOpener.get(), s.GetString("app.storePage", ""));
+    p.rateDialog = std::make_unique<platform::RatePromptDialog>(e, *p.ratePrompt, p.urlOpener.get(),
+                                                                s.GetString("app.storePage", ""));
     p.ratePrompt->SetShowListener(
         [dialog = p.rateDialog.get()](const platform::RatePromptSettings& r) { dialog->Show(r); });
 
@@ -315,8 +315,8 @@ int App::ImportScores(const std::string& path) {
         if (services->KnowsBoard(score.leaderboardId))
             good.push_back(std::move(score));
         else
-            file.errors.push_back(fmt::format("{}:{}: no leaderboard \"{}\"", path, score.line,
-                                              score.leaderboardId));
+            file.errors.push_back(
+                fmt::format("{}:{}: no leaderboard \"{}\"", path, score.line, score.leaderboardId));
     }
     for (const std::string& message : file.errors)
         std::fprintf(stderr, "quillbop: %s\n", message.c_str());
@@ -327,7 +327,10 @@ int App::ImportScores(const std::string& path) {
     }
     std::fprintf(stderr, "quillbop: imported %zu scores from %s; %zu bad lines skipped\n",
                  good.size(), path.c_str(), file.errors.size());
-    e.trace().Event("import").Str("file", path).Int("scores", static_cast<int64_t>(good.size()))
+    e.trace()
+        .Event("import")
+        .Str("file", path)
+        .Int("scores", static_cast<int64_t>(good.size()))
         .Int("bad", static_cast<int64_t>(file.errors.size()));
     return file.errors.empty() ? 0 : 1;
 }

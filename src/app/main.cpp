@@ -52,9 +52,11 @@ int main(int argc, char** argv) {
     cli.add_option("--audio-out", o.audioOut,
                    "Record the sound to this WAV file instead of playing it");
     std::string importScores;
-    auto* importOpt = cli.add_option("--import-scores", importScores,
-                   "Add other players' scores from this file to the local leaderboards and exit")
-        ->check(CLI::ExistingFile);
+    auto* importOpt =
+        cli.add_option(
+               "--import-scores", importScores,
+               "Add other players' scores from this file to the local leaderboards and exit")
+            ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")

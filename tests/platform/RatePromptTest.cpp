@@ -91,7 +91,7 @@ TEST_F(RatePromptTest, UsageAndLaunchesSurviveARestart) {
         rate.RecordLaunch(t0);
         rate.AddUsage(100 * kHour);
         rate.AddUsage(30.0);  // not yet written: less than a minute unsaved
-    }  // the app stops: the rest is written
+    }                         // the app stops: the rest is written
     platform::PlainStore reopened = platform::PlainStore::Open(dir.Path(), log);
     platform::RatePrompt rate(reopened);
     EXPECT_NEAR(rate.UsageHours(), 100 + 30.0 / kHour, 1e-6);

@@ -23,9 +23,7 @@ struct NotingOpener : platform::UrlOpener {
 
 class DesktopShareSheetTest : public ::testing::Test {
   protected:
-    DesktopShareSheetTest() {
-        engine.clock().Set(*engine::DateTime::Parse("2026-03-02T18:04:11"));
-    }
+    DesktopShareSheetTest() { engine.clock().Set(*engine::DateTime::Parse("2026-03-02T18:04:11")); }
     platform::test::TempDir dir;
     engine::Engine engine;
     NotingOpener opener;
@@ -112,10 +110,12 @@ TEST(PicturesDirTest, FollowsTheUserDirsRules) {
         std::optional<fs::path> expected;
     } kCases[] = {
         {"variable", {{"XDG_PICTURES_DIR", "/p"}, {"HOME", "/h"}}, fs::path("/p")},
-        {"relative variable ignored", {{"XDG_PICTURES_DIR", "p"}, {"HOME", "/h"}},
+        {"relative variable ignored",
+         {{"XDG_PICTURES_DIR", "p"}, {"HOME", "/h"}},
          fs::path("/h/Pictures")},
         {"user-dirs.dirs", {{"XDG_CONFIG_HOME", config}, {"HOME", "/h"}}, fs::path("/h/Bilder")},
-        {"fallback", {{"XDG_CONFIG_HOME", dir.File("none")}, {"HOME", "/h"}},
+        {"fallback",
+         {{"XDG_CONFIG_HOME", dir.File("none")}, {"HOME", "/h"}},
          fs::path("/h/Pictures")},
         {"nothing", {}, std::nullopt},
     };

@@ -171,9 +171,8 @@ TEST_F(SqliteGameServicesTest, ASignInRefusedBySettingLeavesTheServiceUnavailabl
     EXPECT_FALSE(s->IsAvailable());
     EXPECT_EQ(s->LocalPlayer().id, "");
     bool reportOk = true;
-    s->ReportScore("board", 10, engine.clock().Now(), [&](bool ok, const std::string&) {
-        reportOk = ok;
-    });
+    s->ReportScore("board", 10, engine.clock().Now(),
+                   [&](bool ok, const std::string&) { reportOk = ok; });
     Frame();
     EXPECT_FALSE(reportOk);
 }

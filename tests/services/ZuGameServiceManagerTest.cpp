@@ -43,8 +43,8 @@ class GameServiceManagerTest : public ::testing::Test {
             services = std::make_unique<FakeGameServices>(e);
             services->loadAnswers = firstLoads;
             services->storedAchievements = stored;
-            manager = &e.CreateObject("Game Services")
-                           .AddComponent<ZuGameServiceManager>(services.get());
+            manager =
+                &e.CreateObject("Game Services").AddComponent<ZuGameServiceManager>(services.get());
             banner = &e.CreateObject("Banner").AddComponent<FakeBanner>();
             block = &e.CreateObject("Result Block").AddComponent<FakeResultBlock>();
         };
@@ -74,14 +74,16 @@ class GameServiceManagerTest : public ::testing::Test {
 };
 
 TEST_F(GameServiceManagerTest, SignsInAtStartAndLoadsTheEntryThenTheWeek) {
-    Start({FakeGameServices::Board({70}, 12, 70), FakeGameServices::Board({90, 80, 70, 60}, 3, 70)});
+    Start(
+        {FakeGameServices::Board({70}, 12, 70), FakeGameServices::Board({90, 80, 70, 60}, 3, 70)});
     EXPECT_TRUE(manager->IsAuthenticated());
     ASSERT_EQ(services->loads.size(), 2u);
     EXPECT_EQ(services->loads[0].timeScope, platform::LeaderboardTimeScope::AllTime);
     EXPECT_EQ(services->loads[0].maxResults, 1);
     EXPECT_EQ(services->loads[1].timeScope, platform::LeaderboardTimeScope::Week);
     EXPECT_EQ(services->loads[1].maxResults, 4);
-    EXPECT_EQ(DM().leaderboardLocalUserDataAllTime, ZuLeaderboardUserData("local:me", "Me", 12, 70));
+    EXPECT_EQ(DM().leaderboardLocalUserDataAllTime,
+              ZuLeaderboardUserData("local:me", "Me", 12, 70));
     EXPECT_FALSE(manager->isLoadingLeaderboardData);
 }
 
@@ -92,9 +94,9 @@ TEST_F(GameServiceManagerTest, ScoreAchievementsUnlockUpToTheScore) {
         Ids unlocked;
     } kCases[] = {
         {"99 none", 99, {}},
-        {"250 the first two", 250,
-         {"quillbop.10points", "quillbop.20points"}},
-        {"500 all five", 500,
+        {"250 the first two", 250, {"quillbop.10points", "quillbop.20points"}},
+        {"500 all five",
+         500,
          {"quillbop.10points", "quillbop.20points", "quillbop.30points", "quillbop.40points",
           "quillbop.50points"}},
     };
@@ -157,7 +159,8 @@ TEST_F(GameServiceManagerTest, AnAchievementHidesTheBannerFor30Seconds) {
 }
 
 TEST_F(GameServiceManagerTest, TheEntryTakesTheBoardsRankCappedAndItsBetterBest) {
-    Start({FakeGameServices::Board({5000}, 1200000, 900), FakeGameServices::Board({1, 2, 3}, 3, 1)});
+    Start(
+        {FakeGameServices::Board({5000}, 1200000, 900), FakeGameServices::Board({1, 2, 3}, 3, 1)});
     EXPECT_EQ(DM().leaderboardLocalUserDataAllTime.rank, ZuGameServiceManager::MaxRank);
     EXPECT_EQ(DM().leaderboardLocalUserDataAllTime.score, 900);
     EXPECT_EQ(DM().GetBestScore(), 900) << "a best made elsewhere comes back";
@@ -171,7 +174,8 @@ TEST_F(GameServiceManagerTest, AWeekWithFewerThanThreeScoresKeepsTheList) {
     EXPECT_EQ(block->updates, 1);
     const auto before = DM().lLeaderboardGlobalTopUserDataWeekly;
 
-    ReportWith(60, {FakeGameServices::Board({60}, 1, 60), FakeGameServices::Board({95, 60}, 2, 60)});
+    ReportWith(60,
+               {FakeGameServices::Board({60}, 1, 60), FakeGameServices::Board({95, 60}, 2, 60)});
     EXPECT_EQ(DM().lLeaderboardGlobalTopUserDataWeekly, before);
     EXPECT_EQ(block->updates, 1);
 }

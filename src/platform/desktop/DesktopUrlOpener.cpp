@@ -14,9 +14,11 @@ extern char** environ;
 
 namespace platform {
 
-DesktopUrlOpener::DesktopUrlOpener(engine::Log& log, engine::Trace* trace, Mode mode,
-                                   Spawn spawn)
-    : log_(log), trace_(trace), mode_(mode), spawn_(spawn ? std::move(spawn) : Spawn(&PosixSpawn)) {}
+DesktopUrlOpener::DesktopUrlOpener(engine::Log& log, engine::Trace* trace, Mode mode, Spawn spawn)
+    : log_(log),
+      trace_(trace),
+      mode_(mode),
+      spawn_(spawn ? std::move(spawn) : Spawn(&PosixSpawn)) {}
 
 bool DesktopUrlOpener::Open(const std::string& url) {
     auto note = [this, &url](const char* result) {

@@ -73,8 +73,8 @@ class GameServices {
     virtual void LoadScores(const Leaderboard& board,
                             std::function<void(const LeaderboardLoadResult&)> done) = 0;
     // `date` is the device clock's time of the score.
-    virtual void ReportScore(const std::string& leaderboardId, int64_t score,
-                             engine::DateTime date, Done done) = 0;
+    virtual void ReportScore(const std::string& leaderboardId, int64_t score, engine::DateTime date,
+                             Done done) = 0;
     virtual void ShowLeaderboard(const std::string& leaderboardId, LeaderboardTimeScope scope,
                                  std::function<void()> closed) = 0;
 

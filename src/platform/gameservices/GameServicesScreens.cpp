@@ -105,10 +105,10 @@ void GameServicesScreens::ShowAchievements(const std::vector<Achievement>& achie
             continue;
         const Achievement& a = achievements[static_cast<size_t>(i)];
         OverlayScreen::SetText(s, row + "/Name", a.id);
-        OverlayScreen::SetText(s, row + "/Progress",
-                               a.completed ? Term("GameServices/Completed")
-                                           : fmt::format("{} %", static_cast<int>(std::floor(
-                                                                     a.percentComplete))));
+        OverlayScreen::SetText(
+            s, row + "/Progress",
+            a.completed ? Term("GameServices/Completed")
+                        : fmt::format("{} %", static_cast<int>(std::floor(a.percentComplete))));
     }
 }
 

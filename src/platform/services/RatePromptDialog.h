@@ -23,7 +23,10 @@ class RatePromptDialog {
 
     RatePromptDialog(engine::Engine& engine, RatePrompt& prompt, UrlOpener* urlOpener,
                      std::string storePage)
-        : engine_(engine), prompt_(prompt), urlOpener_(urlOpener), storePage_(std::move(storePage)) {}
+        : engine_(engine),
+          prompt_(prompt),
+          urlOpener_(urlOpener),
+          storePage_(std::move(storePage)) {}
 
     void Show(const RatePromptSettings& settings);
     bool isOpen() const { return dialog_ != nullptr; }

@@ -88,7 +88,8 @@ void ZuGameServiceManager::TraceLoad(const char* scope,
     line.Str("action", "load").Str("id", leaderboardIDScore).Str("scope", scope);
     line.Int("count", result.scores ? static_cast<int64_t>(result.scores->size()) : -1);
     if (result.localPlayerScore)
-        line.Int("score", result.localPlayerScore->value).Int("rank", result.localPlayerScore->rank);
+        line.Int("score", result.localPlayerScore->value)
+            .Int("rank", result.localPlayerScore->rank);
     else
         line.Null("score").Str("error", result.error);
 }
@@ -165,7 +166,11 @@ void ZuGameServiceManager::UpdateResultLeaderboard() {
 void ZuGameServiceManager::ReportScore(int64_t score) {
     if (!IsAvailable())
         return;
-    engine().trace().Event("leaderboard").Str("action", "report").Str("id", leaderboardIDScore)
+    engine()
+        .trace()
+        .Event("leaderboard")
+        .Str("action", "report")
+        .Str("id", leaderboardIDScore)
         .Int("score", score);
     services_->ReportScore(leaderboardIDScore, score, engine().clock().Now(),
                            Guard([this](bool success, const std::string& error) {
@@ -211,10 +216,11 @@ void ZuGameServiceManager::LoadAchievements() {
 void ZuGameServiceManager::SubmitAchievementScorePoints(double scorePoints) {
     if (!IsAvailable())
         return;
-    const std::pair<double, const std::string*> steps[] = {
-        {100.0, &achievementID10Points}, {200.0, &achievementID20Points},
-        {300.0, &achievementID30Points}, {400.0, &achievementID40Points},
-        {500.0, &achievementID50Points}};
+    const std::pair<double, const std::string*> steps[] = {{100.0, &achievementID10Points},
+                                                           {200.0, &achievementID20Points},
+                                                           {300.0, &achievementID30Points},
+                                                           {400.0, &achievementID40Points},
+                                                           {500.0, &achievementID50Points}};
     for (const auto& [threshold, id] : steps) {
         if (scorePoints < threshold)
             break;
@@ -226,8 +232,8 @@ void ZuGameServiceManager::SubmitAchievementPlayCount(double totalPlayCount) {
     if (!IsAvailable())
         return;
     const std::pair<double, const std::string*> steps[] = {
-        {10.0, &achievementID10Times},   {50.0, &achievementID50Times},
-        {100.0, &achievementID100Times}, {500.0, &achievementID500Times},
+        {10.0, &achievementID10Times},     {50.0, &achievementID50Times},
+        {100.0, &achievementID100Times},   {500.0, &achievementID500Times},
         {1000.0, &achievementID1000Times}, {5000.0, &achievementID5000Times}};
     for (const auto& [times, id] : steps)
         SubmitOneShotAchievement(*id, totalPlayCount / times * 100.0);

@@ -33,8 +33,7 @@ CREATE TABLE IF NOT EXISTS achievements(
 )sql";
 
 int64_t PeriodOf(LeaderboardTimeScope scope, engine::DateTime when) {
-    return scope == LeaderboardTimeScope::Week ? LeaderboardWeek::StartOf(when).micros
-                                               : kAllTime;
+    return scope == LeaderboardTimeScope::Week ? LeaderboardWeek::StartOf(when).micros : kAllTime;
 }
 
 }  // namespace
@@ -74,9 +73,8 @@ void SqliteGameServices::Disconnect() {
 
 void SqliteGameServices::Close() {
     for (SqliteStatement* st : {&insertScore_, &upsertBest_, &upsertPlayer_, &selectTop_,
-                                &selectOwn_, &countAbove_, &countTiedBefore_,
-                                &selectAchievements_, &upsertAchievement_, &countScores_, &begin_,
-                                &commit_, &rollback_})
+                                &selectOwn_, &countAbove_, &countTiedBefore_, &selectAchievements_,
+                                &upsertAchievement_, &countScores_, &begin_, &commit_, &rollback_})
         *st = {};
     sqlite3_close(db_);
     db_ = nullptr;
@@ -227,13 +225,16 @@ bool SqliteGameServices::KnowsBoard(const std::string& id) const {
 
 bool SqliteGameServices::UpsertBest(const std::string& board, int64_t period,
                                     const std::string& player, int64_t value, int64_t at) {
-    return upsertBest_.Bind(1, board).Bind(2, period).Bind(3, player).Bind(4, value).Bind(5, at)
+    return upsertBest_.Bind(1, board)
+        .Bind(2, period)
+        .Bind(3, player)
+        .Bind(4, value)
+        .Bind(5, at)
         .Run();
 }
 
-bool SqliteGameServices::StoreScore(const std::string& leaderboardId,
-                                    const std::string& playerId, int64_t score,
-                                    engine::DateTime date, std::string* error) {
+bool SqliteGameServices::StoreScore(const std::string& leaderboardId, const std::string& playerId,
+                                    int64_t score, engine::DateTime date, std::string* error) {
     Connection c(*this);
     if (!c.ok()) {
         *error = c.error();
@@ -247,12 +248,14 @@ bool SqliteGameServices::StoreScore(const std::string& leaderboardId,
         *error = begin_.error();
         return false;
     }
-    const bool ok =
-        insertScore_.Bind(1, leaderboardId).Bind(2, playerId).Bind(3, score).Bind(4, date.micros)
-            .Run() &&
-        UpsertBest(leaderboardId, kAllTime, playerId, score, date.micros) &&
-        UpsertBest(leaderboardId, PeriodOf(LeaderboardTimeScope::Week, date), playerId, score,
-                   date.micros);
+    const bool ok = insertScore_.Bind(1, leaderboardId)
+                        .Bind(2, playerId)
+                        .Bind(3, score)
+                        .Bind(4, date.micros)
+                        .Run() &&
+                    UpsertBest(leaderboardId, kAllTime, playerId, score, date.micros) &&
+                    UpsertBest(leaderboardId, PeriodOf(LeaderboardTimeScope::Week, date), playerId,
+                               score, date.micros);
     if (!ok) {
         *error = sqlite3_errmsg(db_);
         rollback_.Run();
@@ -365,8 +368,7 @@ void SqliteGameServices::LoadScores(const Leaderboard& board,
 }
 
 void SqliteGameServices::ShowLeaderboard(const std::string& leaderboardId,
-                                         LeaderboardTimeScope scope,
-                                         std::function<void()> closed) {
+                                         LeaderboardTimeScope scope, std::function<void()> closed) {
     Leaderboard board{leaderboardId, LeaderboardUserScope::Global, scope,
                       GameServicesScreens::kLeaderboardRows};
     screens_.ShowLeaderboard(scope, QueryScores(board, engine_.clock().Now()), std::move(closed));
@@ -453,16 +455,15 @@ bool SqliteGameServices::Import(const std::vector<ImportedScore>& scores, std::s
         return false;
     }
     for (const ImportedScore& s : scores) {
-        const bool ok =
-            SavePlayer(s.playerId, s.alias) &&
-            insertScore_.Bind(1, s.leaderboardId)
-                .Bind(2, s.playerId)
-                .Bind(3, s.value)
-                .Bind(4, s.date.micros)
-                .Run() &&
-            UpsertBest(s.leaderboardId, kAllTime, s.playerId, s.value, s.date.micros) &&
-            UpsertBest(s.leaderboardId, PeriodOf(LeaderboardTimeScope::Week, s.date), s.playerId,
-                       s.value, s.date.micros);
+        const bool ok = SavePlayer(s.playerId, s.alias) &&
+                        insertScore_.Bind(1, s.leaderboardId)
+                            .Bind(2, s.playerId)
+                            .Bind(3, s.value)
+                            .Bind(4, s.date.micros)
+                            .Run() &&
+                        UpsertBest(s.leaderboardId, kAllTime, s.playerId, s.value, s.date.micros) &&
+                        UpsertBest(s.leaderboardId, PeriodOf(LeaderboardTimeScope::Week, s.date),
+                                   s.playerId, s.value, s.date.micros);
         if (!ok) {
             *error = fmt::format("line {}: {}", s.line, sqlite3_errmsg(db_));
             rollback_.Run();

@@ -70,8 +70,8 @@ class SqliteGameServices : public GameServices {
     void ShowAchievements(std::function<void()> closed) override;
 
     // The same work at once, for the asynchronous calls above, imports and benchmarks.
-    bool StoreScore(const std::string& leaderboardId, const std::string& playerId,
-                    int64_t score, engine::DateTime date, std::string* error);
+    bool StoreScore(const std::string& leaderboardId, const std::string& playerId, int64_t score,
+                    engine::DateTime date, std::string* error);
     // Top `maxResults` and the local player's entry, the week being the one of `now`.
     LeaderboardLoadResult QueryScores(const Leaderboard& board, engine::DateTime now);
     // The player's rank on the board in the scope of `now`; nullopt without a score there.
@@ -110,9 +110,9 @@ class SqliteGameServices : public GameServices {
     std::string localPlayerId_;
     GameServicesScreens screens_;
 
-    SqliteStatement insertScore_, upsertBest_, upsertPlayer_, selectTop_, selectOwn_,
-        countAbove_, countTiedBefore_, selectAchievements_, upsertAchievement_, countScores_,
-        begin_, commit_, rollback_;
+    SqliteStatement insertScore_, upsertBest_, upsertPlayer_, selectTop_, selectOwn_, countAbove_,
+        countTiedBefore_, selectAchievements_, upsertAchievement_, countScores_, begin_, commit_,
+        rollback_;
 };
 
 }  // namespace platform
