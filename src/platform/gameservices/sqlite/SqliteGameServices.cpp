@@ -28,6 +28,9 @@ CREATE TABLE IF NOT EXISTS bests(
   value INTEGER NOT NULL, at INTEGER NOT NULL,
   PRIMARY KEY(board, period, player)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS bests_by_value ON bests(board, period, value DESC, at, player);
+CREATE TABLE IF NOT EXISTS best_counts(
+  board TEXT NOT NULL, period INTEGER NOT NULL, value INTEGER NOT NULL, players INTEGER NOT NULL,
+  PRIMARY KEY(board, period, value)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS achievements(
   id TEXT PRIMARY KEY, percent REAL NOT NULL, completed INTEGER NOT NULL, at INTEGER NOT NULL);
 )sql";
@@ -72,9 +75,10 @@ void SqliteGameServices::Disconnect() {
 }
 
 void SqliteGameServices::Close() {
-    for (SqliteStatement* st : {&insertScore_, &upsertBest_, &upsertPlayer_, &selectTop_,
-                                &selectOwn_, &countAbove_, &countTiedBefore_, &selectAchievements_,
-                                &upsertAchievement_, &countScores_, &begin_, &commit_, &rollback_})
+    for (SqliteStatement* st :
+         {&insertScore_, &upsertBest_, &bumpCount_, &upsertPlayer_, &selectTop_, &selectOwn_,
+          &countAbove_, &countTiedBefore_, &selectAchievements_, &upsertAchievement_, &countScores_,
+          &begin_, &commit_, &rollback_})
         *st = {};
     sqlite3_close(db_);
     db_ = nullptr;
@@ -136,8 +140,13 @@ bool SqliteGameServices::Prepare(std::string* error) {
          "ORDER BY b.value DESC, b.at, b.player LIMIT ?3"},
         {&selectOwn_,
          "SELECT value, at FROM bests WHERE board = ?1 AND period = ?2 AND player = ?3"},
+        // Players above a best, summed over distinct values rather than counted one by one.
         {&countAbove_,
-         "SELECT COUNT(*) FROM bests WHERE board = ?1 AND period = ?2 AND value > ?3"},
+         "SELECT COALESCE(SUM(players), 0) FROM best_counts "
+         "WHERE board = ?1 AND period = ?2 AND value > ?3"},
+        {&bumpCount_,
+         "INSERT INTO best_counts(board, period, value, players) VALUES(?1, ?2, ?3, ?4) "
+         "ON CONFLICT(board, period, value) DO UPDATE SET players = players + excluded.players"},
         {&countTiedBefore_,
          "SELECT COUNT(*) FROM bests WHERE board = ?1 AND period = ?2 AND value = ?3 "
          "AND (at < ?4 OR (at = ?4 AND player < ?5))"},
@@ -225,12 +234,22 @@ bool SqliteGameServices::KnowsBoard(const std::string& id) const {
 
 bool SqliteGameServices::UpsertBest(const std::string& board, int64_t period,
                                     const std::string& player, int64_t value, int64_t at) {
+    std::optional<int64_t> old;
+    if (selectOwn_.Bind(1, board).Bind(2, period).Bind(3, player).Step())
+        old = selectOwn_.Int(0);
+    selectOwn_.Reset();
+    if (old && *old >= value)
+        return true;
+    // The best moves up: the row, and one player from the old value's count to the new one's.
     return upsertBest_.Bind(1, board)
-        .Bind(2, period)
-        .Bind(3, player)
-        .Bind(4, value)
-        .Bind(5, at)
-        .Run();
+               .Bind(2, period)
+               .Bind(3, player)
+               .Bind(4, value)
+               .Bind(5, at)
+               .Run() &&
+           (!old ||
+            bumpCount_.Bind(1, board).Bind(2, period).Bind(3, *old).Bind(4, int64_t{-1}).Run()) &&
+           bumpCount_.Bind(1, board).Bind(2, period).Bind(3, value).Bind(4, int64_t{1}).Run();
 }
 
 bool SqliteGameServices::StoreScore(const std::string& leaderboardId, const std::string& playerId,

@@ -110,9 +110,9 @@ class SqliteGameServices : public GameServices {
     std::string localPlayerId_;
     GameServicesScreens screens_;
 
-    SqliteStatement insertScore_, upsertBest_, upsertPlayer_, selectTop_, selectOwn_, countAbove_,
-        countTiedBefore_, selectAchievements_, upsertAchievement_, countScores_, begin_, commit_,
-        rollback_;
+    SqliteStatement insertScore_, upsertBest_, bumpCount_, upsertPlayer_, selectTop_, selectOwn_,
+        countAbove_, countTiedBefore_, selectAchievements_, upsertAchievement_, countScores_,
+        begin_, commit_, rollback_;
 };
 
 }  // namespace platform
