@@ -6,6 +6,9 @@
 
 #include "TempDir.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "platform/gameservices/LeaderboardWeek.h"
 #include "platform/gameservices/ScoreImportFile.h"
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
@@ -235,6 +238,52 @@ TEST_F(SqliteGameServicesTest, NamesAreDataNotSql) {
     ASSERT_EQ(top.scores->size(), 1u);
     EXPECT_EQ((*top.scores)[0].player.alias, alias);
     EXPECT_EQ(s->ScoreCount("board"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Text(engine::GameObject* root, const char* path) {
+    engine::GameObject* o = root ? root->Find(path) : nullptr;
+    auto* label = o ? o->GetComponent<engine::TextLabel>() : nullptr;
+    return label ? label->text() : "<none>";
+}
+
+TEST(GameServicesScreensTest, TheLeaderboardScreenListsTheTopAndTheOwnEntryAndCloses) {
+    platform::test::TempDir dir;
+    engine::EngineConfig config;
+    config.assetsRoot = QB_TEST_ASSETS_DIR;
+    engine::Engine e(config);
+    platform::SqliteGameServicesOptions o;
+    o.databasePath = dir.File("GameServices.sqlite");
+    o.localPlayerAlias = "Me";
+    std::string error;
+    auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
+    ASSERT_NE(s, nullptr) << error;
+    const DateTime now = e.clock().Now();
+    ASSERT_TRUE(s->Import({{"board", "p:a", "Ada", 12345, now, 1}}, &error)) << error;
+    s->Authenticate({});
+    e.TickHeadless();
+    s->ReportScore("board", 99, now, {});
+    int closed = 0;
+    s->ShowLeaderboard("board", LeaderboardTimeScope::AllTime, [&] { ++closed; });
+    engine::GameObject* screen = e.Find("Game Services Leaderboard");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Text(screen, "Rows/Row 0/Name"), "Ada");
+    EXPECT_EQ(Text(screen, "Rows/Row 0/Score"), "12,345");
+    EXPECT_EQ(Text(screen, "Rows/Row 1/Name"), "Me");
+    EXPECT_FALSE(screen->Find("Rows/Row 2")->activeSelf());
+    EXPECT_EQ(Text(screen, "Own/Rank"), "2");
+    screen->Find("Close Btn")->GetComponent<engine::Button>()->onClick();
+    EXPECT_EQ(closed, 1);
+    e.TickHeadless();
+    EXPECT_EQ(e.Find("Game Services Leaderboard"), nullptr);
+
+    s->ShowAchievements({});
+    engine::GameObject* achievements = e.Find("Game Services Achievements");
+    ASSERT_NE(achievements, nullptr);
+    EXPECT_FALSE(achievements->Find("Rows/Row 0")->activeSelf()) << "nothing reported yet";
 }
 
 }  // namespace
