@@ -104,7 +104,11 @@ void GameServicesScreens::ShowAchievements(const std::vector<Achievement>& achie
         if (!used)
             continue;
         const Achievement& a = achievements[static_cast<size_t>(i)];
-        OverlayScreen::SetText(s, row + "/Name", a.id);
+        // The service's name for it when the texts have one, else its id.
+        const std::string term = "Achievement/" + a.id;
+        OverlayScreen::SetText(
+            s, row + "/Name",
+            localization_ && localization_->HasTerm(term) ? localization_->Get(term) : a.id);
         OverlayScreen::SetText(
             s, row + "/Progress",
             a.completed ? Term("GameServices/Completed")

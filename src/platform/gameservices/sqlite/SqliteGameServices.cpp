@@ -133,7 +133,7 @@ bool SqliteGameServices::Prepare(std::string* error) {
          "at = excluded.at WHERE excluded.value > bests.value"},
         {&upsertPlayer_,
          "INSERT INTO players(id, alias) VALUES(?1, ?2) "
-         "ON CONFLICT(id) DO UPDATE SET alias = excluded.alias"},
+         "ON CONFLICT(id) DO UPDATE SET alias = excluded.alias WHERE alias <> excluded.alias"},
         {&selectTop_,
          "SELECT b.player, COALESCE(p.alias, ''), b.value, b.at FROM bests b "
          "LEFT JOIN players p ON p.id = b.player WHERE b.board = ?1 AND b.period = ?2 "
