@@ -91,7 +91,9 @@ void ZuGameServiceManager::TraceLoad(const char* scope,
         line.Int("score", result.localPlayerScore->value)
             .Int("rank", result.localPlayerScore->rank);
     else
-        line.Null("score").Str("error", result.error);
+        line.Null("score");
+    if (!result.error.empty())
+        line.Str("error", result.error);
 }
 
 void ZuGameServiceManager::OnLoadGlobalTopScoresFinished(
