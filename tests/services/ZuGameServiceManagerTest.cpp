@@ -85,6 +85,8 @@ TEST_F(GameServiceManagerTest, SignsInAtStartAndLoadsTheEntryThenTheWeek) {
     EXPECT_EQ(DM().leaderboardLocalUserDataAllTime,
               ZuLeaderboardUserData("local:me", "Me", 12, 70));
     EXPECT_FALSE(manager->isLoadingLeaderboardData);
+    manager->ShowLeaderboardScore();
+    EXPECT_EQ(services->leaderboardScreens, 1) << "signed in, the screen opens";
 }
 
 TEST_F(GameServiceManagerTest, ScoreAchievementsUnlockUpToTheScore) {
