@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "services/gameservices/ZuGameServiceManager.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -98,6 +99,17 @@ std::function<void(engine::Engine&, const Args&)> OnData(F f) {
     };
 }
 
+template <typename F>
+std::function<void(engine::Engine&, const Args&)> OnServices(F f) {
+    return [f](engine::Engine& e, const Args&) {
+        if (!ZuGameServiceManager::Instance) {
+            e.log().Warning("call: there is no game-service manager");
+            return;
+        }
+        f(*ZuGameServiceManager::Instance);
+    };
+}
+
 const std::map<std::string, Operation, std::less<>>& Operations() {
     using GM = ZuGameManager;
     using DM = ZuDataManager;
@@ -158,6 +170,12 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
                                                })}},
         {"ZuDataManager.ResetAllData",
          {NoArgs(), OnData([](DM& d, const Args&) { d.ResetAllData(); })}},
+        {"ZuGameServiceManager.SignOut",
+         {NoArgs(), OnServices([](ZuGameServiceManager& m) { m.SignOut(); })}},
+        {"ZuGameServiceManager.ShowLeaderboardScore",
+         {NoArgs(), OnServices([](ZuGameServiceManager& m) { m.ShowLeaderboardScore(); })}},
+        {"ZuGameServiceManager.ShowAchievements",
+         {NoArgs(), OnServices([](ZuGameServiceManager& m) { m.ShowAchievements(); })}},
     };
     return ops;
 }
