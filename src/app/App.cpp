@@ -22,6 +22,10 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/anticheat/TamperDetector.h"
+#include "platform/desktop/DesktopShareSheet.h"
+#include "platform/desktop/DesktopUrlOpener.h"
+#include "platform/gameservices/ScoreImportFile.h"
+#include "platform/gameservices/sqlite/SqliteGameServices.h"
 #include "platform/gif/GifRecorder.h"
 #include "platform/localization/Localization.h"
 #include "platform/paths/DataDirectory.h"
@@ -29,6 +33,7 @@
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/Permissions.h"
 #include "platform/services/RatePrompt.h"
+#include "platform/services/RatePromptDialog.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/PlainStore.h"
 #include "platform/store/ProtectedStore.h"
@@ -66,6 +71,10 @@ struct App::Parts {
     std::unique_ptr<platform::AnalyticsSink> analyticsSink;
     std::unique_ptr<platform::Permissions> permissions;
     std::unique_ptr<platform::DesktopNotifications> notifications;
+    std::unique_ptr<platform::DesktopUrlOpener> urlOpener;
+    std::unique_ptr<platform::DesktopShareSheet> shareSheet;
+    std::unique_ptr<platform::SqliteGameServices> gameServices;
+    std::unique_ptr<platform::RatePromptDialog> rateDialog;
     platform::Platform platform;
     uint64_t storeWrites = 0;
 
@@ -229,6 +238,53 @@ bool App::Init(std::string* error) {
     if (options_.launchNotification)
         p.notifications->SetLaunchNotification(*options_.launchNotification);
 
+    // Web addresses: a headless run only notes them, so no test ever opens a browser.
+    const bool recordUrls = options_.headless || s.GetBool("urlOpener.record", false);
+    p.urlOpener = std::make_unique<platform::DesktopUrlOpener>(
+        e.log(), &e.trace(),
+        recordUrls ? platform::DesktopUrlOpener::Mode::Record
+                   : platform::DesktopUrlOpener::Mode::Launch);
+    // Shares: a set folder, else (headless) beside the saves, else the pictures folder.
+    std::filesystem::path shareDir = s.GetString("share.directory", "");
+    if (shareDir.empty() || shareDir.is_relative()) {
+        const auto pictures = platform::DesktopShareSheet::PicturesDir(env);
+        shareDir = options_.headless || !pictures
+                       ? std::filesystem::path(p.dataDir) / platform::DesktopShareSheet::kFolderName
+                       : *pictures / platform::DesktopShareSheet::kFolderName;
+    }
+    p.shareSheet = std::make_unique<platform::DesktopShareSheet>(e, p.urlOpener.get(), shareDir);
+    p.rateDialog = std::make_unique<platform::RatePromptDialog>(e, *p.ratePrompt, p.urlOpener.get(),
+                                                                s.GetString("app.storePage", ""));
+    p.ratePrompt->SetShowListener(
+        [dialog = p.rateDialog.get()](const platform::RatePromptSettings& r) { dialog->Show(r); });
+
+    // The local game service; without it the game runs on, with no leaderboard.
+    platform::SqliteGameServicesOptions gs;
+    gs.databasePath =
+        std::filesystem::path(p.dataDir) / platform::SqliteGameServicesOptions::kFileName;
+    gs.signInSucceeds = s.GetBool("gameServices.signIn", true);
+    gs.localPlayerAlias = s.GetString("gameServices.playerAlias", "Player");
+    auto idList = [&s](const char* key) {
+        std::vector<std::string> ids;
+        const nlohmann::json& all = s.Raw();
+        if (all.contains("gameServices") && all["gameServices"].contains(key))
+            for (const auto& id : all["gameServices"][key])
+                if (id.is_string())
+                    ids.push_back(id.get<std::string>());
+        return ids;
+    };
+    gs.leaderboardIds = idList("leaderboards");
+    gs.achievementIds = idList("achievements");
+    std::string gsError;
+    p.gameServices = platform::SqliteGameServices::Open(
+        e, std::move(gs), p.localization ? &*p.localization : nullptr, &gsError);
+    if (!p.gameServices)
+        e.log().Error("{}", gsError);
+    if (options_.importScores) {
+        importExitCode_ = ImportScores(*options_.importScores);
+        return true;
+    }
+
     auto traceSave = [&e, &p](const char* store) {
         return [&e, &p, store](std::string_view key, const nlohmann::json& value) {
             ++p.storeWrites;
@@ -253,6 +309,9 @@ bool App::Init(std::string* error) {
     p.platform.analyticsSink = p.analyticsSink.get();
     p.platform.permissions = p.permissions.get();
     p.platform.notifications = p.notifications.get();
+    p.platform.urlOpener = p.urlOpener.get();
+    p.platform.shareSheet = p.shareSheet.get();
+    p.platform.gameServices = p.gameServices.get();
 
     if (beforeBuild_)
         beforeBuild_(e);
@@ -289,6 +348,44 @@ void App::ChooseLanguage(platform::Localization& localization) {
     const auto& known = localization.Languages();
     if (!system.empty() && std::find(known.begin(), known.end(), system) != known.end())
         localization.SetLanguage(system);
+}
+
+int App::ImportScores(const std::string& path) {
+    engine::Engine& e = *parts_->engine;
+    platform::SqliteGameServices* services = parts_->gameServices.get();
+    if (!services) {
+        std::fprintf(stderr, "quillbop: no game service to import into\n");
+        return 2;
+    }
+    platform::ScoreImportFile::Result file = platform::ScoreImportFile::Read(path);
+    if (!file.readable) {
+        std::fprintf(stderr, "quillbop: %s\n", file.errors.front().c_str());
+        return 2;
+    }
+    // Scores for boards the service does not have are bad lines too.
+    std::vector<platform::ImportedScore> good;
+    for (platform::ImportedScore& score : file.scores) {
+        if (services->KnowsBoard(score.leaderboardId))
+            good.push_back(std::move(score));
+        else
+            file.errors.push_back(
+                fmt::format("{}:{}: no leaderboard \"{}\"", path, score.line, score.leaderboardId));
+    }
+    for (const std::string& message : file.errors)
+        std::fprintf(stderr, "quillbop: %s\n", message.c_str());
+    std::string error;
+    if (!services->Import(good, &error)) {
+        std::fprintf(stderr, "quillbop: %s: nothing imported: %s\n", path.c_str(), error.c_str());
+        return 2;
+    }
+    std::fprintf(stderr, "quillbop: imported %zu scores from %s; %zu bad lines skipped\n",
+                 good.size(), path.c_str(), file.errors.size());
+    e.trace()
+        .Event("import")
+        .Str("file", path)
+        .Int("scores", static_cast<int64_t>(good.size()))
+        .Int("bad", static_cast<int64_t>(file.errors.size()));
+    return file.errors.empty() ? 0 : 1;
 }
 
 void App::WireTrace() {
@@ -330,6 +427,8 @@ bool App::Step() {
         return false;
     e.TickHeadless();
     parts_->notifications->Poll();
+    if (parts_->ratePrompt)
+        parts_->ratePrompt->AddUsage(e.time().unscaledDeltaTime);
     RunHeadlessSplash();
     return !e.quitRequested();
 }
@@ -338,11 +437,15 @@ void App::Finish(const std::string& reason) {
     engine::Engine& e = *parts_->engine;
     if (parts_->protectedStore)
         parts_->protectedStore->Save();
+    if (parts_->ratePrompt)
+        parts_->ratePrompt->SaveUsage();
     e.trace().Event("quit").Str("reason", reason);
     e.trace().Flush();
 }
 
 int App::Run() {
+    if (importExitCode_ >= 0)
+        return importExitCode_;
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 
@@ -455,6 +558,8 @@ bool App::WindowedFrame() {
     if (!bare) {
         e.Tick(now - l.last);
         parts_->notifications->Poll();
+        if (parts_->ratePrompt)
+            parts_->ratePrompt->AddUsage(e.time().unscaledDeltaTime);
         RunWindowedSplash();
     }
     l.last = now;

@@ -87,6 +87,8 @@ class App {
     // The splash stand-in of a windowed run hands over the frame rate it measured.
     void RunWindowedSplash();
     void Finish(const std::string& reason);
+    // Adds the file's scores to the local game service; the process exit code.
+    int ImportScores(const std::string& path);
 
     AppOptions options_;
     std::unique_ptr<Parts> parts_;
@@ -94,6 +96,7 @@ class App {
     std::FILE* traceFile_ = nullptr;
     bool ownsTraceFile_ = false;
     bool splashDone_ = false;
+    int importExitCode_ = -1;  // 0 and up: an import run, which ends with this code
     std::function<void(engine::Engine&)> beforeBuild_;
     BackendFactory backendFactory_ = nullptr;
     WindowOptions window_;

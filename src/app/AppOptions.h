@@ -28,5 +28,8 @@ struct AppOptions {
     // Records what would be heard as a WAV file instead of playing it.
     std::optional<std::string> audioOut;
 
+    // Adds other players' scores from this file to the local game service, then exits.
+    std::optional<std::string> importScores;
+
     static constexpr double kHeadlessDefaultSeconds = 600.0;
 };

@@ -17,6 +17,7 @@
 #include "services/ads/ZuADInterstitialManager.h"
 #include "services/ads/ZuADRewardVideoManager.h"
 #include "services/ads/ZuAdRewardTypeName.h"
+#include "services/gameservices/ZuGameServiceManager.h"
 
 namespace {
 using Args = std::vector<std::string>;
@@ -109,6 +110,17 @@ std::function<void(engine::Engine&, const Args&)> OnData(F f) {
             return;
         }
         f(*ZuDataManager::Instance, a);
+    };
+}
+
+template <typename F>
+std::function<void(engine::Engine&, const Args&)> OnServices(F f) {
+    return [f](engine::Engine& e, const Args&) {
+        if (!ZuGameServiceManager::Instance) {
+            e.log().Warning("call: there is no game-service manager");
+            return;
+        }
+        f(*ZuGameServiceManager::Instance);
     };
 }
 
@@ -207,6 +219,12 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
           })}},
         {"ZuDataManager.ResetAllData",
          {NoArgs(), OnData([](DM& d, const Args&) { d.ResetAllData(); })}},
+        {"ZuGameServiceManager.SignOut",
+         {NoArgs(), OnServices([](ZuGameServiceManager& m) { m.SignOut(); })}},
+        {"ZuGameServiceManager.ShowLeaderboardScore",
+         {NoArgs(), OnServices([](ZuGameServiceManager& m) { m.ShowLeaderboardScore(); })}},
+        {"ZuGameServiceManager.ShowAchievements",
+         {NoArgs(), OnServices([](ZuGameServiceManager& m) { m.ShowAchievements(); })}},
     };
     return ops;
 }

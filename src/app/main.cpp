@@ -55,6 +55,12 @@ int main(int argc, char** argv) {
                    "Record the sound to this WAV file instead of playing it");
     cli.add_option("--from-notification", o.launchNotification,
                    "Opened from the local notification with this id");
+    std::string importScores;
+    auto* importOpt =
+        cli.add_option(
+               "--import-scores", importScores,
+               "Add other players' scores from this file to the local leaderboards and exit")
+            ->check(CLI::ExistingFile);
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")
@@ -101,6 +107,8 @@ int main(int argc, char** argv) {
         o.trace = trace;
     if (*langOpt)
         o.language = language;
+    if (*importOpt)
+        o.importScores = importScores;
 
     App app(o);
     app.SetBackendFactory(&engine::CreateDesktopBackend);

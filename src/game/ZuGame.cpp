@@ -8,6 +8,18 @@
 #include "progression/ZuNotificationManager.h"
 #include "progression/ZuUIBtmMenuDailyChallengeBtn.h"
 #include "progression/ZuUIBtmMenuDailyRewardBtn.h"
+#include "progression/ZuUICharacterBuyConfirmContentContainer.h"
+#include "progression/ZuUICharacterBuyConfirmPanel.h"
+#include "progression/ZuUICharacterBuyConfirmYesBtn.h"
+#include "progression/ZuUICharacterItemBtn.h"
+#include "progression/ZuUICharacterPanel.h"
+#include "progression/ZuUICharacterScrollView.h"
+#include "progression/ZuUICharacterTab.h"
+#include "progression/ZuUICharacterUnlockShareContentContainer.h"
+#include "progression/ZuUICharacterUnlockShareFBBtn.h"
+#include "progression/ZuUICharacterUnlockSharePanel.h"
+#include "progression/ZuUICharacterUnlockShareSheetBtn.h"
+#include "progression/ZuUICharacterUnlockShareTWBtn.h"
 #include "progression/ZuUIDailyChallengeContentContainer.h"
 #include "progression/ZuUIDailyChallengeContentItem.h"
 #include "progression/ZuUIDailyChallengeContentItemProgress.h"
@@ -22,19 +34,8 @@
 #include "progression/ZuUIDailyRewardPanel.h"
 #include "services/ads/ZuADRewardVideoManager.h"
 #include "services/ads/ZuAndroidPermissionManager.h"
+#include "services/gameservices/ZuGameServiceManager.h"
 #include "ui/ZuUIAchievementBtn.h"
-#include "progression/ZuUICharacterBuyConfirmContentContainer.h"
-#include "progression/ZuUICharacterBuyConfirmPanel.h"
-#include "progression/ZuUICharacterBuyConfirmYesBtn.h"
-#include "progression/ZuUICharacterItemBtn.h"
-#include "progression/ZuUICharacterPanel.h"
-#include "progression/ZuUICharacterScrollView.h"
-#include "progression/ZuUICharacterTab.h"
-#include "progression/ZuUICharacterUnlockShareContentContainer.h"
-#include "progression/ZuUICharacterUnlockShareFBBtn.h"
-#include "progression/ZuUICharacterUnlockSharePanel.h"
-#include "progression/ZuUICharacterUnlockShareSheetBtn.h"
-#include "progression/ZuUICharacterUnlockShareTWBtn.h"
 #include "ui/ZuUIBtmMenuCharacterBtn.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUICCLicenseBtn.h"
@@ -221,6 +222,10 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
     manager.AddComponent<ZuGameManager>(platform);
     if (!ZuNotificationManager::Instance)
         manager.AddComponent<ZuNotificationManager>();
+    // On its own child: a duplicate (a test's stand-in came first) takes only that object down.
+    if (!ZuGameServiceManager::Instance)
+        engine.CreateObject("Game Services", &manager)
+            .AddComponent<ZuGameServiceManager>(platform.gameServices);
     if (!ZuUIContainer::Instance) {
         engine::GameObject& ui = engine.CreateObject("UI Container");
         ui.AddComponent<engine::Canvas>();
@@ -250,28 +255,29 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
     engine.CreateObject("Attribution")
         .AddComponent<platform::AttributionTracker>(platform.settings);
     return manager;
-}
+    }
 
-engine::GameObject* ZuGame::TryBuild(engine::Engine& engine, const platform::Platform& platform,
-                                     std::string* error) {
-    // Resources reports a bad template (also a nested one) in the log and builds on without
-    // it; at start-up that is a broken install, so the first such report fails the build.
-    std::string first;
-    const int sink = engine.log().Attach([&first](engine::LogLevel level, std::string_view msg) {
-        if (level == engine::LogLevel::Error && first.empty() && msg.rfind("Resource ", 0) == 0)
-            first = std::string(msg);
-    });
-    engine::GameObject& manager = Build(engine, platform);
-    // The pools load these on their first state, after start-up; check them now.
-    for (const char* pooled : {ZuTDObstacleContainer::strObstaclePrefabPath,
-                               ZuTDPlatformContainer::strPlatformColPrefabPath,
-                               ZuTDPlatformContainer::strPlatformBrickPrefabPath,
-                               ZuTDPlatformContainer::strPlatformBrickTopPrefabPath})
-        engine.resources().LoadTemplate(pooled);
-    engine.log().Detach(sink);
-    if (first.empty())
-        return &manager;
-    if (error)
-        *error = "the game's data is incomplete: " + first;
-    return nullptr;
-}
+    engine::GameObject* ZuGame::TryBuild(engine::Engine & engine,
+                                         const platform::Platform& platform, std::string* error) {
+        // Resources reports a bad template (also a nested one) in the log and builds on without
+        // it; at start-up that is a broken install, so the first such report fails the build.
+        std::string first;
+        const int sink = engine.log().Attach([&first](engine::LogLevel level,
+                                                      std::string_view msg) {
+            if (level == engine::LogLevel::Error && first.empty() && msg.rfind("Resource ", 0) == 0)
+                first = std::string(msg);
+        });
+        engine::GameObject& manager = Build(engine, platform);
+        // The pools load these on their first state, after start-up; check them now.
+        for (const char* pooled : {ZuTDObstacleContainer::strObstaclePrefabPath,
+                                   ZuTDPlatformContainer::strPlatformColPrefabPath,
+                                   ZuTDPlatformContainer::strPlatformBrickPrefabPath,
+                                   ZuTDPlatformContainer::strPlatformBrickTopPrefabPath})
+            engine.resources().LoadTemplate(pooled);
+        engine.log().Detach(sink);
+        if (first.empty())
+            return &manager;
+        if (error)
+            *error = "the game's data is incomplete: " + first;
+        return nullptr;
+    }

@@ -6,6 +6,7 @@
 #include "GameHarness.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "platform/services/RatePrompt.h"
 #include "services/ads/ZuADBannerManager.h"
 #include "ui/ZuUIScreenBlockBtn.h"
 
@@ -339,7 +340,7 @@ TEST(RatePromptTest, AfterABestScoreAbove300Once) {
         SCOPED_TRACE(c.name);
         GameHarness g({});
         ASSERT_TRUE(g.RunUntil(S::Home));
-        g.engine().clock().Advance(121.0 * 3600.0);  // past the first-prompt wait
+        GM().platform().ratePrompt->AddUsage(121.0 * 3600.0);  // past the first-prompt wait
         for (int run = 0; run < 2; ++run) {
             GM().StartHomeEndState();
             ASSERT_TRUE(g.RunUntil(S::Play));

@@ -129,6 +129,15 @@ std::string Localization::LanguageFromLocale(std::string_view locale) {
     return code;
 }
 
+void Localization::Merge(const Localization& more) {
+    for (const std::string& language : more.languages_)
+        if (std::find(languages_.begin(), languages_.end(), language) == languages_.end())
+            languages_.push_back(language);
+    for (const auto& [term, texts] : more.terms_)
+        for (const auto& [language, text] : texts)
+            terms_[term][language] = text;
+}
+
 bool Localization::SetLanguage(std::string_view language) {
     if (std::find(languages_.begin(), languages_.end(), language) == languages_.end()) {
         log_->Warning("{}: no language '{}'; staying with '{}'", source_, language, language_);

@@ -40,6 +40,8 @@ class Localization {
     // The language code of a POSIX locale name such as "de_DE.UTF-8" or "de": the part before
     // "_", "." or "@", in lower case; empty for "C", "POSIX" and "".
     static std::string LanguageFromLocale(std::string_view locale);
+    // Adds the terms and languages of another table (its texts win over equal terms).
+    void Merge(const Localization& more);
 
     // False, and the language unchanged, when the table does not list `language`.
     bool SetLanguage(std::string_view language);

@@ -1,0 +1,119 @@
+#include "platform/gameservices/GameServicesScreens.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "platform/localization/Localization.h"
+#include "platform/ui/OverlayScreen.h"
+
+namespace platform {
+
+namespace {
+// Digits in groups of three, as the game writes numbers.
+std::string Grouped(int64_t value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return value < 0 ? "-" + out : out;
+}
+}  // namespace
+
+GameServicesScreens::~GameServicesScreens() {
+    // The engine may already have taken the objects down; only forget them.
+    screen_ = nullptr;
+}
+
+std::string GameServicesScreens::Term(const char* term) const {
+    return localization_ ? localization_->Get(term) : std::string(term);
+}
+
+void GameServicesScreens::Open(const char* path, std::function<void()> closed) {
+    Close();
+    screen_ = OverlayScreen::Open(engine_, path);
+    closed_ = std::move(closed);
+    if (!screen_) {
+        // No template: the screen "closes" at once, so the caller is not left waiting.
+        if (auto done = std::exchange(closed_, nullptr))
+            done();
+        return;
+    }
+    OverlayScreen::SetText(*screen_, "Close Btn/Text", Term("GameServices/Close"));
+    OverlayScreen::OnClick(*screen_, "Close Btn", [this] { Close(); });
+}
+
+void GameServicesScreens::Close() {
+    if (screen_) {
+        OverlayScreen::Close(*screen_);
+        screen_ = nullptr;
+    }
+    if (auto done = std::exchange(closed_, nullptr))
+        done();
+}
+
+void GameServicesScreens::ShowLeaderboard(LeaderboardTimeScope scope,
+                                          const LeaderboardLoadResult& top,
+                                          std::function<void()> closed) {
+    Open(kLeaderboardTemplate, std::move(closed));
+    if (!screen_)
+        return;
+    engine::GameObject& s = *screen_;
+    OverlayScreen::SetText(s, "Title", Term("GameServices/Leaderboard"));
+    OverlayScreen::SetText(s, "Scope",
+                           Term(scope == LeaderboardTimeScope::Week ? "GameServices/This Week"
+                                                                    : "GameServices/All Time"));
+    const size_t count = top.scores ? top.scores->size() : 0;
+    for (int i = 0; i < kLeaderboardRows; ++i) {
+        const std::string row = fmt::format("Rows/Row {}", i);
+        const bool used = static_cast<size_t>(i) < count;
+        OverlayScreen::SetActive(s, row, used);
+        if (!used)
+            continue;
+        const LeaderboardScore& e = (*top.scores)[static_cast<size_t>(i)];
+        OverlayScreen::SetText(s, row + "/Rank", Grouped(e.rank));
+        OverlayScreen::SetText(s, row + "/Name", e.player.alias);
+        OverlayScreen::SetText(s, row + "/Score", Grouped(e.value));
+    }
+    OverlayScreen::SetText(s, "Empty", count == 0 ? Term("GameServices/No Scores") : "");
+    if (top.localPlayerScore) {
+        OverlayScreen::SetText(s, "Own/Rank", Grouped(top.localPlayerScore->rank));
+        OverlayScreen::SetText(s, "Own/Name", top.localPlayerScore->player.alias);
+        OverlayScreen::SetText(s, "Own/Score", Grouped(top.localPlayerScore->value));
+    } else {
+        OverlayScreen::SetActive(s, "Own", false);
+    }
+}
+
+void GameServicesScreens::ShowAchievements(const std::vector<Achievement>& achievements,
+                                           std::function<void()> closed) {
+    Open(kAchievementsTemplate, std::move(closed));
+    if (!screen_)
+        return;
+    engine::GameObject& s = *screen_;
+    OverlayScreen::SetText(s, "Title", Term("GameServices/Achievements"));
+    for (int i = 0; i < kAchievementRows; ++i) {
+        const std::string row = fmt::format("Rows/Row {}", i);
+        const bool used = static_cast<size_t>(i) < achievements.size();
+        OverlayScreen::SetActive(s, row, used);
+        if (!used)
+            continue;
+        const Achievement& a = achievements[static_cast<size_t>(i)];
+        // The service's name for it when the texts have one, else its id.
+        const std::string term = "Achievement/" + a.id;
+        OverlayScreen::SetText(
+            s, row + "/Name",
+            localization_ && localization_->HasTerm(term) ? localization_->Get(term) : a.id);
+        OverlayScreen::SetText(
+            s, row + "/Progress",
+            a.completed ? Term("GameServices/Completed")
+                        : fmt::format("{} %", static_cast<int>(std::floor(a.percentComplete))));
+    }
+}
+
+}  // namespace platform

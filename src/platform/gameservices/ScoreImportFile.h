@@ -1,0 +1,42 @@
+// ScoreImportFile: other players' scores read from a text file (see docs/formats.md, "Score
+// import file"). Every line is checked on its own: good lines are kept, each bad line is
+// reported as "file:line: reason" and skipped, so one typo never loses a whole file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/time/DateTime.h"
+
+namespace platform {
+
+struct ImportedScore {
+    std::string leaderboardId;
+    std::string playerId;
+    std::string alias;
+    int64_t value = 0;
+    engine::DateTime date;
+    int line = 0;
+};
+
+class ScoreImportFile {
+  public:
+    static constexpr size_t kMaxIdLength = 64;
+    static constexpr size_t kMaxAliasLength = 64;
+    // Ids of this device's own player begin so; nobody else may claim them.
+    static constexpr const char* kLocalPlayerPrefix = "local:";
+
+    struct Result {
+        std::vector<ImportedScore> scores;
+        std::vector<std::string> errors;  // "file:line: reason"
+        bool readable = true;             // false: the file could not be read at all
+    };
+
+    static Result Read(const std::string& path);
+    // `name` stands for the file in messages.
+    static Result Parse(std::string_view text, std::string_view name);
+};
+
+}  // namespace platform

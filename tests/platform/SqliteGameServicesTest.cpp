@@ -1,0 +1,289 @@
+// The local game service's boards: ranks by best score with ties in time order, the weekly
+// scope by the week from Sunday 00:00, sign-in by setting, persistence and imports.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "TempDir.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "platform/gameservices/LeaderboardWeek.h"
+#include "platform/gameservices/ScoreImportFile.h"
+#include "platform/gameservices/sqlite/SqliteGameServices.h"
+
+namespace {
+using engine::DateTime;
+using platform::LeaderboardTimeScope;
+
+DateTime At(const char* iso) {
+    return *DateTime::Parse(iso);
+}
+
+TEST(LeaderboardWeekTest, WeeksRunFromSundayMidnight) {
+    const struct {
+        const char* name;
+        const char* when;
+        int weekday;
+        const char* start;
+    } kCases[] = {
+        {"Sunday midnight starts a week", "2026-03-01T00:00:00", 0, "2026-03-01T00:00:00"},
+        {"Wednesday noon", "2026-03-04T12:30:00", 3, "2026-03-01T00:00:00"},
+        {"Saturday's last second", "2026-03-07T23:59:59", 6, "2026-03-01T00:00:00"},
+        {"the next Sunday", "2026-03-08T00:00:00", 0, "2026-03-08T00:00:00"},
+        {"across a year", "2027-01-01T08:00:00", 5, "2026-12-27T00:00:00"},
+        {"before 1970", "1969-12-31T23:00:00", 3, "1969-12-28T00:00:00"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::LeaderboardWeek::Weekday(At(c.when)), c.weekday);
+        EXPECT_EQ(platform::LeaderboardWeek::StartOf(At(c.when)).ToIso(), At(c.start).ToIso());
+        EXPECT_EQ(platform::LeaderboardWeek::EndOf(At(c.when)).SecondsSince(At(c.start)),
+                  7 * 86400.0);
+    }
+}
+
+class SqliteGameServicesTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<platform::SqliteGameServices> Open(bool signIn = true) {
+        platform::SqliteGameServicesOptions o;
+        o.databasePath = dir.File("GameServices.sqlite");
+        o.signInSucceeds = signIn;
+        o.localPlayerAlias = "Me";
+        o.leaderboardIds = {"board"};
+        o.achievementIds = {"a.one", "a.two"};
+        std::string error;
+        auto s = platform::SqliteGameServices::Open(engine, o, nullptr, &error);
+        EXPECT_NE(s, nullptr) << error;
+        return s;
+    }
+    void Import(platform::SqliteGameServices& s, std::vector<platform::ImportedScore> scores) {
+        std::string error;
+        ASSERT_TRUE(s.Import(scores, &error)) << error;
+    }
+    platform::ImportedScore Other(const char* id, int64_t value, const char* when) {
+        return {"board", id, std::string("Alias ") + id, value, At(when), 1};
+    }
+    void Frame() { engine.TickHeadless(); }
+
+    platform::test::TempDir dir;
+    engine::Engine engine;
+};
+
+TEST_F(SqliteGameServicesTest, RanksPlayersByTheirBestWithTiesInTimeOrder) {
+    auto s = Open();
+    Import(*s, {Other("a", 300, "2026-03-02T10:00:00"), Other("a", 100, "2026-03-02T11:00:00"),
+                Other("b", 200, "2026-03-02T09:00:00"), Other("c", 200, "2026-03-02T12:00:00"),
+                Other("d", 50, "2026-03-02T08:00:00")});
+    const std::string me = "local:x";
+    std::string error;
+    ASSERT_TRUE(s->StoreScore("board", me, 200, At("2026-03-02T10:30:00"), &error)) << error;
+    const DateTime now = At("2026-03-03T00:00:00");
+    const struct {
+        const char* player;
+        int64_t rank;
+    } kRanks[] = {{"a", 1}, {"b", 2}, {"local:x", 3}, {"c", 4}, {"d", 5}};
+    for (const auto& r : kRanks) {
+        SCOPED_TRACE(r.player);
+        EXPECT_EQ(s->RankOf("board", r.player, LeaderboardTimeScope::AllTime, now), r.rank);
+    }
+    EXPECT_EQ(s->RankOf("board", "nobody", LeaderboardTimeScope::AllTime, now), std::nullopt);
+    EXPECT_EQ(s->ScoreCount("board"), 6) << "every report is kept, not only the bests";
+
+    const auto top = s->QueryScores({"board", {}, LeaderboardTimeScope::AllTime, 3}, now);
+    ASSERT_TRUE(top.scores);
+    ASSERT_EQ(top.scores->size(), 3u);
+    EXPECT_EQ((*top.scores)[0].player.alias, "Alias a");
+    EXPECT_EQ((*top.scores)[0].value, 300);
+    EXPECT_EQ((*top.scores)[1].player.id, "b");
+    EXPECT_EQ((*top.scores)[2].rank, 3);
+}
+
+TEST_F(SqliteGameServicesTest, TheWeeklyScopeCountsOnlyThisWeeksBests) {
+    auto s = Open();
+    Import(*s, {Other("old", 900, "2026-02-28T23:59:59"),  // Saturday: last week
+                Other("new", 100, "2026-03-01T00:00:00"),  // Sunday 00:00: this week
+                Other("old", 80, "2026-03-04T10:00:00")});
+    const DateTime now = At("2026-03-05T12:00:00");
+    const auto week = s->QueryScores({"board", {}, LeaderboardTimeScope::Week, 10}, now);
+    ASSERT_TRUE(week.scores);
+    ASSERT_EQ(week.scores->size(), 2u);
+    EXPECT_EQ((*week.scores)[0].player.id, "new");
+    EXPECT_EQ((*week.scores)[1].value, 80) << "the week's best, not the all-time one";
+    EXPECT_EQ(s->RankOf("board", "old", LeaderboardTimeScope::AllTime, now), 1);
+    EXPECT_EQ(s->RankOf("board", "old", LeaderboardTimeScope::Week, now), 2);
+    // A week later the board's week is empty again.
+    const auto next =
+        s->QueryScores({"board", {}, LeaderboardTimeScope::Week, 10}, At("2026-03-08T00:00:00"));
+    ASSERT_TRUE(next.scores);
+    EXPECT_TRUE(next.scores->empty());
+    EXPECT_FALSE(next.localPlayerScore);
+}
+
+TEST_F(SqliteGameServicesTest, ReportsComeBackWithTheLocalEntryAfterAFrame) {
+    auto s = Open();
+    bool signedIn = false;
+    s->Authenticate([&](bool ok, const std::string&) { signedIn = ok; });
+    EXPECT_FALSE(signedIn) << "answers come later, never inside the call";
+    Frame();
+    ASSERT_TRUE(signedIn);
+    const std::string me = s->LocalPlayer().id;
+    EXPECT_EQ(me.rfind(platform::ScoreImportFile::kLocalPlayerPrefix, 0), 0u);
+
+    bool reported = false;
+    s->ReportScore("board", 120, engine.clock().Now(), [&](bool ok, const std::string& e) {
+        reported = ok;
+        EXPECT_EQ(e, "");
+    });
+    Frame();
+    EXPECT_TRUE(reported);
+    std::optional<platform::LeaderboardLoadResult> loaded;
+    s->LoadScores({"board", {}, LeaderboardTimeScope::Week, 1},
+                  [&](const platform::LeaderboardLoadResult& r) { loaded = r; });
+    Frame();
+    ASSERT_TRUE(loaded && loaded->localPlayerScore);
+    EXPECT_EQ(loaded->localPlayerScore->value, 120);
+    EXPECT_EQ(loaded->localPlayerScore->rank, 1);
+    EXPECT_EQ(loaded->localPlayerScore->player.alias, "Me");
+
+    bool failed = false;
+    s->ReportScore("elsewhere", 5, engine.clock().Now(),
+                   [&](bool ok, const std::string& e) { failed = !ok && !e.empty(); });
+    Frame();
+    EXPECT_TRUE(failed) << "an unknown board is refused";
+
+    // The same player and scores after reopening.
+    s.reset();
+    auto again = Open();
+    EXPECT_EQ(again->RankOf("board", me, LeaderboardTimeScope::AllTime, engine.clock().Now()), 1);
+}
+
+TEST_F(SqliteGameServicesTest, ASignInRefusedBySettingLeavesTheServiceUnavailable) {
+    auto s = Open(false);
+    std::string why;
+    bool answered = false;
+    s->Authenticate([&](bool ok, const std::string& e) {
+        answered = true;
+        EXPECT_FALSE(ok);
+        why = e;
+    });
+    Frame();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(s->IsAvailable());
+    EXPECT_EQ(s->LocalPlayer().id, "");
+    bool reportOk = true;
+    s->ReportScore("board", 10, engine.clock().Now(),
+                   [&](bool ok, const std::string&) { reportOk = ok; });
+    Frame();
+    EXPECT_FALSE(reportOk);
+}
+
+TEST_F(SqliteGameServicesTest, SignOutEndsTheSession) {
+    auto s = Open();
+    s->Authenticate({});
+    Frame();
+    ASSERT_TRUE(s->IsSignedIn());
+    bool done = false;
+    s->SignOut([&](bool ok, const std::string&) { done = ok; });
+    Frame();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(s->IsSignedIn());
+    std::optional<platform::LeaderboardLoadResult> loaded;
+    s->LoadScores({"board"}, [&](const platform::LeaderboardLoadResult& r) { loaded = r; });
+    Frame();
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->scores) << "a signed-out load fails";
+}
+
+TEST_F(SqliteGameServicesTest, AchievementsKeepTheirBestProgressAndTheServicesList) {
+    auto s = Open();
+    s->Authenticate({});
+    Frame();
+    EXPECT_FALSE(s->CreateAchievement("a.unknown"));
+    s->ReportAchievement({"a.two", false, 100.0}, {});
+    s->ReportAchievement({"a.two", false, 30.0}, {});  // progress never goes back
+    s->ReportAchievement({"a.unknown", false, 100.0}, {});
+    std::optional<std::vector<platform::Achievement>> list;
+    s->LoadAchievements([&](const auto& l) { list = l; });
+    Frame();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].id, "a.one");
+    EXPECT_FALSE((*list)[0].completed);
+    EXPECT_EQ((*list)[1].id, "a.two");
+    EXPECT_TRUE((*list)[1].completed);
+    EXPECT_EQ((*list)[1].percentComplete, 100.0);
+}
+
+TEST_F(SqliteGameServicesTest, NoFileIsHeldOpenBetweenCalls) {
+    auto s = Open();
+    std::string error;
+    ASSERT_TRUE(s->StoreScore("board", "local:x", 5, At("2026-03-02T10:00:00"), &error));
+    // Moving the data directory's file away under a running service loses nothing later.
+    std::filesystem::rename(dir.File("GameServices.sqlite"), dir.File("moved.sqlite"));
+    ASSERT_TRUE(s->StoreScore("board", "local:x", 6, At("2026-03-02T10:00:00"), &error));
+    EXPECT_EQ(s->ScoreCount("board"), 1) << "a fresh file was opened for the second call";
+}
+
+// Text that looks like SQL is stored as it stands.
+TEST_F(SqliteGameServicesTest, NamesAreDataNotSql) {
+    auto s = Open();
+    const std::string alias = "Robert'); DROP TABLE scores;--";
+    Import(*s, {{"board", "evil", alias, 10, At("2026-03-02T10:00:00"), 1}});
+    const auto top =
+        s->QueryScores({"board", {}, LeaderboardTimeScope::AllTime, 5}, At("2026-03-03T00:00:00"));
+    ASSERT_TRUE(top.scores);
+    ASSERT_EQ(top.scores->size(), 1u);
+    EXPECT_EQ((*top.scores)[0].player.alias, alias);
+    EXPECT_EQ(s->ScoreCount("board"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Text(engine::GameObject* root, const char* path) {
+    engine::GameObject* o = root ? root->Find(path) : nullptr;
+    auto* label = o ? o->GetComponent<engine::TextLabel>() : nullptr;
+    return label ? label->text() : "<none>";
+}
+
+TEST(GameServicesScreensTest, TheLeaderboardScreenListsTheTopAndTheOwnEntryAndCloses) {
+    platform::test::TempDir dir;
+    engine::EngineConfig config;
+    config.assetsRoot = QB_TEST_ASSETS_DIR;
+    engine::Engine e(config);
+    platform::SqliteGameServicesOptions o;
+    o.databasePath = dir.File("GameServices.sqlite");
+    o.localPlayerAlias = "Me";
+    std::string error;
+    auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
+    ASSERT_NE(s, nullptr) << error;
+    const DateTime now = e.clock().Now();
+    ASSERT_TRUE(s->Import({{"board", "p:a", "Ada", 12345, now, 1}}, &error)) << error;
+    s->Authenticate({});
+    e.TickHeadless();
+    s->ReportScore("board", 99, now, {});
+    int closed = 0;
+    s->ShowLeaderboard("board", LeaderboardTimeScope::AllTime, [&] { ++closed; });
+    engine::GameObject* screen = e.Find("Game Services Leaderboard");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Text(screen, "Rows/Row 0/Name"), "Ada");
+    EXPECT_EQ(Text(screen, "Rows/Row 0/Score"), "12,345");
+    EXPECT_EQ(Text(screen, "Rows/Row 1/Name"), "Me");
+    EXPECT_FALSE(screen->Find("Rows/Row 2")->activeSelf());
+    EXPECT_EQ(Text(screen, "Own/Rank"), "2");
+    screen->Find("Close Btn")->GetComponent<engine::Button>()->onClick();
+    EXPECT_EQ(closed, 1);
+    e.TickHeadless();
+    EXPECT_EQ(e.Find("Game Services Leaderboard"), nullptr);
+
+    s->ShowAchievements({});
+    engine::GameObject* achievements = e.Find("Game Services Achievements");
+    ASSERT_NE(achievements, nullptr);
+    EXPECT_FALSE(achievements->Find("Rows/Row 0")->activeSelf()) << "nothing reported yet";
+}
+
+}  // namespace
