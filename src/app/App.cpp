@@ -20,7 +20,7 @@
 #include "game/ZuGameManager.h"
 #include "platform/Platform.h"
 #include "platform/anticheat/TamperDetector.h"
-#include "platform/gif/GifRecorder.h"
+#include "platform/gif/GifRingRecorder.h"
 #include "platform/localization/Localization.h"
 #include "platform/paths/DataDirectory.h"
 #include "platform/services/AdvertisingId.h"
@@ -54,7 +54,7 @@ struct App::Parts {
     std::optional<platform::SaveFile> saveFile;
     std::optional<platform::PlainStore> plainStore;
     std::optional<platform::ProtectedStore> protectedStore;
-    std::unique_ptr<platform::GifRecorder> gif;
+    std::unique_ptr<platform::GifRingRecorder> gif;
     std::unique_ptr<platform::RatePrompt> ratePrompt;
     std::unique_ptr<platform::AdvertisingId> advertisingId;
     platform::Platform platform;
@@ -191,7 +191,9 @@ bool App::Init(std::string* error) {
     p.plainStore = platform::PlainStore::Open(p.dataDir, e.log());
     p.protectedStore = platform::ProtectedStore::Open(
         p.dataDir, s.GetString("protectedStore.secret").value_or(""), e.log(), p.tamper.get());
-    p.gif = std::make_unique<platform::GifRecorder>();
+    // Headless saves land on a fixed frame, so a run's trace does not depend on the worker.
+    p.gif = std::make_unique<platform::GifRingRecorder>(p.dataDir, options_.headless, &e.log());
+    p.gif->SetSourceSize(d.screenWidth, d.screenHeight);
     p.ratePrompt = std::make_unique<platform::RatePrompt>(*p.plainStore);
     p.ratePrompt->RecordLaunch(e.clock().Now());
     p.advertisingId = std::make_unique<platform::AdvertisingId>(e, *p.plainStore);
@@ -216,6 +218,8 @@ bool App::Init(std::string* error) {
     p.platform.gifRecorder = p.gif.get();
     p.platform.ratePrompt = p.ratePrompt.get();
     p.platform.advertisingId = p.advertisingId.get();
+
+    p.gif->SetShareSheet(p.platform.shareSheet);
 
     if (beforeBuild_)
         beforeBuild_(e);
@@ -267,9 +271,32 @@ bool App::Step() {
     RunDueScript();
     if (e.quitRequested())
         return false;
+    parts_->gif->Poll(e.time().unscaledTime);
     e.TickHeadless();
     RunHeadlessSplash();
+    // No camera image here: the recorder keeps placeholder frames on the same schedule.
+    if (parts_->gif->TakeFrameDue(e.time().unscaledTime))
+        parts_->gif->PushPlaceholderFrame();
     return !e.quitRequested();
+}
+
+void App::PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& viewport, bool drawn) {
+    platform::GifRingRecorder& gif = *parts_->gif;
+    const double now = parts_->engine->time().unscaledTime;
+    gif.Poll(now);
+    if (drawn) {
+        // The copy asked for on an earlier frame, if the GPU has finished it.
+        int w = 0, h = 0;
+        if (const uint8_t* pixels = renderer.TakeCapture(&w, &h))
+            gif.PushFrame(pixels, w, h);
+        gif.SetSourceSize(viewport.width, viewport.height);
+        if (gif.TakeFrameDue(now))
+            renderer.RequestCapture(gif.frameWidth(), gif.frameHeight());
+    }
+    if (const platform::GifPreviewFrame f = gif.PreviewFrameAt(now)) {
+        renderer.SetDynamicTexture(platform::GifRecorder::kPreviewTexture, f.rgba, f.width,
+                                   f.height, f.serial);
+    }
 }
 
 void App::Finish(const std::string& reason) {
@@ -383,6 +410,8 @@ int App::RunWindowed() {
             else
                 renderer.Render(e, viewport);
         }
+        if (!bare)
+            PumpGifCapture(renderer, viewport, !backend_->hidden());
         // Script times and screenshot times are on the same clock: the engine's real time.
         const double elapsed = bare ? now - start : e.time().unscaledTime;
         while (nextShot < shots.size() && elapsed >= shots[nextShot].first) {

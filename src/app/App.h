@@ -20,6 +20,8 @@
 namespace engine {
 class Backend;
 class Engine;
+class Renderer;
+struct Viewport;
 }  // namespace engine
 
 class App {
@@ -70,6 +72,9 @@ class App {
     int RunWindowed();
     // The splash stand-in of a windowed run hands over the frame rate it measured.
     void RunWindowedSplash();
+    // Once a frame after drawing: the GIF recorder's capture, its finished saves and the
+    // preview texture.
+    void PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& viewport, bool drawn);
     void Finish(const std::string& reason);
 
     AppOptions options_;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 #include "audio/ZuSoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/routine/Waits.h"
@@ -374,7 +376,11 @@ void ZuGameManager::StartPlayEndState() {
             fmt::format("I just scored {} in {} ", score, AppHashTag);
         engine::Engine& e = engine();
         gifElement->Save("GifCapture", [&e](bool ok, const std::string& path) {
-            e.trace().Event("gif").Bool("saved", ok).Str("path", path);
+            // The file's name only: the data directory differs between otherwise equal runs.
+            e.trace()
+                .Event("gif")
+                .Bool("saved", ok)
+                .Str("path", std::filesystem::path(path).filename().string());
         });
     }
 }

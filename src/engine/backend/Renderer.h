@@ -46,6 +46,32 @@ class Renderer {
     virtual const RenderStats& stats() const = 0;
     // "OpenGL ES 3.0 Mesa ..." once initialised.
     virtual std::string apiName() const = 0;
+
+    // Starts a width x height copy of the frame just drawn (its viewport, scaled down on the
+    // GPU); the pixels come back on a later frame through TakeCapture, so this frame does not
+    // wait. False when the copy was dropped (every buffer still in flight) or unsupported.
+    virtual bool RequestCapture(int width, int height) {
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // The oldest finished copy: RGBA rows from the top, valid until the next call. nullptr
+    // when none has arrived yet.
+    virtual const uint8_t* TakeCapture(int* width, int* height) {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
+    // A texture drawn wherever a picture is named `name` (an Image's texture), replaced when
+    // `serial` changes; RGBA rows from the top.
+    virtual void SetDynamicTexture(const std::string& name, const uint8_t* rgba, int width,
+                                   int height, uint64_t serial) {
+        (void)name;
+        (void)rgba;
+        (void)width;
+        (void)height;
+        (void)serial;
+    }
 };
 
 }  // namespace engine

@@ -806,4 +806,19 @@ bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string* 
     return true;
 }
 
+bool GlRenderer::RequestCapture(int width, int height) {
+    if (lastViewport_.width <= 0 || lastViewport_.height <= 0)
+        return false;
+    return capture_.Request(lastViewport_, width, height, static_cast<uint64_t>(frameNumber_));
+}
+
+const uint8_t* GlRenderer::TakeCapture(int* width, int* height) {
+    return capture_.Take(static_cast<uint64_t>(frameNumber_), width, height);
+}
+
+void GlRenderer::SetDynamicTexture(const std::string& name, const uint8_t* rgba, int width,
+                                   int height, uint64_t serial) {
+    textures_.SetDynamic(name, width, height, rgba, serial);
+}
+
 }  // namespace engine
