@@ -118,7 +118,7 @@ TEST(GifQuantizerTest, QualityTradesSizeForFidelity) {
     const Measure high = Quantize(GifQuantizer::ForQuality(100));
     EXPECT_LT(low.bytes, high.bytes);
     EXPECT_GT(low.rms, high.rms);
-    EXPECT_EQ(GifQuantizer::ForQuality(100).colors, 256);
+    EXPECT_EQ(GifQuantizer::ForQuality(100).colors, 255) << "one entry left for transparency";
     EXPECT_LT(GifQuantizer::ForQuality(1).colors, GifQuantizer::ForQuality(60).colors);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -26,8 +27,9 @@ using platform::test::TempDir;
 
 struct DecodedGif {
     int width = 0, height = 0, frames = 0;
-    std::vector<int> delays;  // centiseconds
-    int loopCount = -1;       // -1: no loop extension
+    std::vector<std::vector<uint8_t>> pictures;  // RGB of each frame as shown
+    std::vector<int> delays;                     // centiseconds
+    int loopCount = -1;                          // -1: no loop extension
 };
 
 DecodedGif Decode(const std::string& path) {
@@ -46,13 +48,36 @@ DecodedGif Decode(const std::string& path) {
     d.width = gif->SWidth;
     d.height = gif->SHeight;
     d.frames = gif->ImageCount;
+    // Each frame is drawn over the one before; transparent pixels keep what was there.
+    std::vector<uint8_t> canvas(static_cast<size_t>(d.width) * d.height * 3, 0);
     for (int i = 0; i < gif->ImageCount; ++i) {
         GraphicsControlBlock gcb{};
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
         if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK)
             d.delays.push_back(gcb.DelayTime);
         const SavedImage& img = gif->SavedImages[i];
-        EXPECT_EQ(img.ImageDesc.Width, d.width);
-        EXPECT_EQ(img.ImageDesc.Height, d.height);
+        const GifImageDesc& desc = img.ImageDesc;
+        EXPECT_TRUE(desc.Left >= 0 && desc.Top >= 0 && desc.Left + desc.Width <= d.width &&
+                    desc.Top + desc.Height <= d.height)
+            << "frame " << i << " lies inside the picture";
+        if (i == 0) {
+            EXPECT_EQ(desc.Width, d.width);
+            EXPECT_EQ(desc.Height, d.height);
+        }
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        for (int y = 0; y < desc.Height; ++y) {
+            for (int x = 0; x < desc.Width; ++x) {
+                const int c = img.RasterBits[y * desc.Width + x];
+                if (c == gcb.TransparentColor)
+                    continue;
+                uint8_t* p =
+                    &canvas[(static_cast<size_t>(y + desc.Top) * d.width + x + desc.Left) * 3];
+                p[0] = map->Colors[c].Red;
+                p[1] = map->Colors[c].Green;
+                p[2] = map->Colors[c].Blue;
+            }
+        }
+        d.pictures.push_back(canvas);
     }
     // The loop count: the application block "NETSCAPE2.0", then a sub-block {1, lo, hi};
     // giflib keeps extensions with the image they precede.
@@ -185,6 +210,19 @@ TEST_F(GifRingRecorderTest, TheSavedFileIsALoopingAnimationOfTheKeptFrames) {
         EXPECT_EQ(d.delays,
                   std::vector<int>(static_cast<size_t>(c.expectedFrames), c.expectedDelay));
         EXPECT_EQ(d.loopCount, 0) << "loops forever";
+        // What a viewer shows is each kept frame, give or take the dither's grain.
+        ASSERT_EQ(d.pictures.size(), static_cast<size_t>(recorder_.ring().count()));
+        for (int i = 0; i < recorder_.ring().count(); ++i) {
+            const uint8_t* src = recorder_.ring().Frame(i);
+            double sq = 0.0;
+            for (size_t px = 0; px < 40u * 71u; ++px) {
+                for (int k = 0; k < 3; ++k) {
+                    const double e = double(d.pictures[i][px * 3 + k]) - double(src[px * 4 + k]);
+                    sq += e * e;
+                }
+            }
+            EXPECT_LT(std::sqrt(sq / (40.0 * 71.0 * 3.0)), 4.0) << "frame " << i;
+        }
         EXPECT_EQ(recorder_.state(), GifRecorderState::Paused);
     }
 }

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #if !defined(__EMSCRIPTEN__)
 #include <gif_lib.h>
@@ -74,21 +76,61 @@ std::string GifFileWriter::Encode(const GifAnimation& a, std::string* error) {
          EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
          EGifPutExtensionBlock(gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 
-    GraphicsControlBlock gcb{};
-    gcb.DisposalMode = DISPOSE_DO_NOT;
-    gcb.UserInputFlag = false;
-    gcb.DelayTime = a.delayCentiseconds;
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType control[4];
-    EGifGCBToExtension(&gcb, control);
+    // After the first frame only the rectangle that changed is stored, and inside it the
+    // pixels that stayed the same are transparent: long runs that cost next to nothing. The
+    // picture shown is the same, as each frame is drawn over the one before.
+    const int transparent = a.palette.size < 256 ? a.palette.size : NO_TRANSPARENT_COLOR;
+    std::vector<GifPixelType> patch(static_cast<size_t>(a.width) * a.height);
+    const uint8_t* previous = nullptr;
     for (const uint8_t* frame : a.frames) {
-        ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
-             EGifPutImageDesc(gif, 0, 0, a.width, a.height, false, nullptr) == GIF_OK;
-        for (int y = 0; ok && y < a.height; ++y) {
-            // giflib takes a non-const line but only reads it.
-            auto* line = const_cast<GifPixelType*>(frame + static_cast<size_t>(y) * a.width);
-            ok = EGifPutLine(gif, line, a.width) == GIF_OK;
+        int left = 0, top = 0, right = a.width - 1, bottom = a.height - 1;
+        const uint8_t* source = frame;
+        int stride = a.width;
+        GraphicsControlBlock gcb{};
+        gcb.DisposalMode = DISPOSE_DO_NOT;
+        gcb.UserInputFlag = false;
+        gcb.DelayTime = a.delayCentiseconds;
+        gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+        if (previous && a.optimizeFrames) {
+            left = a.width, top = a.height, right = -1, bottom = -1;
+            for (int y = 0; y < a.height; ++y) {
+                const size_t row = static_cast<size_t>(y) * a.width;
+                for (int x = 0; x < a.width; ++x) {
+                    if (frame[row + x] != previous[row + x]) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            if (right < 0)
+                left = top = right = bottom = 0;  // nothing changed: one pixel, as it was
+            stride = right - left + 1;
+            for (int y = top; y <= bottom; ++y) {
+                const size_t row = static_cast<size_t>(y) * a.width;
+                GifPixelType* out = patch.data() + static_cast<size_t>(y - top) * stride;
+                for (int x = left; x <= right; ++x) {
+                    const uint8_t v = frame[row + x];
+                    out[x - left] = (transparent != NO_TRANSPARENT_COLOR && v == previous[row + x])
+                                        ? static_cast<GifPixelType>(transparent)
+                                        : v;
+                }
+            }
+            source = patch.data();
+            gcb.TransparentColor = transparent;
         }
+        GifByteType control[4];
+        EGifGCBToExtension(&gcb, control);
+        const int w = right - left + 1, h = bottom - top + 1;
+        ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
+             EGifPutImageDesc(gif, left, top, w, h, false, nullptr) == GIF_OK;
+        for (int y = 0; ok && y < h; ++y) {
+            // giflib takes a non-const line but only reads it.
+            auto* line = const_cast<GifPixelType*>(source + static_cast<size_t>(y) * stride);
+            ok = EGifPutLine(gif, line, w) == GIF_OK;
+        }
+        previous = frame;
     }
     const int lastError = gif->Error;
     if (EGifCloseFile(gif, &code) != GIF_OK)

@@ -34,7 +34,8 @@ float Dist2(const float* a, const float* b) {
 GifQuantizer::Options GifQuantizer::ForQuality(int quality) {
     const int q = std::clamp(quality, 1, 100);
     Options o;
-    o.colors = std::clamp(16 + (240 * q + 50) / 100, 2, 256);
+    // At most 255: the file writer keeps the last entry for unchanged pixels.
+    o.colors = std::clamp(16 + (239 * q + 50) / 100, 2, 255);
     o.refinePasses = 1 + q / 15;
     // Dither grain costs the most bytes; the lowest qualities go without it.
     o.ditherStrength = std::clamp(static_cast<float>(q - 20) / 30.0f, 0.0f, 1.0f);
