@@ -294,8 +294,9 @@ void App::PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& vie
             renderer.RequestCapture(gif.frameWidth(), gif.frameHeight());
     }
     if (const platform::GifPreviewFrame f = gif.PreviewFrameAt(now)) {
-        renderer.SetDynamicTexture(platform::GifRecorder::kPreviewTexture, f.rgba, f.width,
-                                   f.height, f.serial);
+        // Made once: the name is too long for a string without heap memory.
+        static const std::string kPreview = platform::GifRecorder::kPreviewTexture;
+        renderer.SetDynamicTexture(kPreview, f.rgba, f.width, f.height, f.serial);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/gif/GifFileWriter.h"
 #include "platform/gif/GifQuantizer.h"
@@ -41,17 +42,27 @@ bool GifEncoder::Start(GifEncodeJob job) {
         finished_ = false;
         result_ = {};
     }
-    worker_ = std::thread([this, job = std::move(job)] {
-        if (job.lowestPriority)
-            LowerThisThreadsPriority();
-        if (startHook_)
-            startHook_();
-        GifEncodeResult r = EncodeNow(job);
-        std::lock_guard<std::mutex> lock(mutex_);
-        result_ = std::move(r);
-        finished_ = true;
-    });
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads in this build, and encoding never runs on the main thread.
+    (void)job;
+    return false;
+#else
+    try {
+        worker_ = std::thread([this, job = std::move(job)] {
+            if (job.lowestPriority)
+                LowerThisThreadsPriority();
+            if (startHook_)
+                startHook_();
+            GifEncodeResult r = EncodeNow(job);
+            std::lock_guard<std::mutex> lock(mutex_);
+            result_ = std::move(r);
+            finished_ = true;
+        });
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the save fails rather than block the frame
+    }
     return true;
+#endif
 }
 
 std::optional<GifEncodeResult> GifEncoder::TakeResult() {

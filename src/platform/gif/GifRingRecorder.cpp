@@ -120,8 +120,10 @@ void GifRingRecorder::BeginSave(const std::string& fileName) {
     job.loopCount = settings().repeat;
     job.lowestPriority = settings().lowestWorkerPriority;
     job.path = (dataDir_ / (fileName + ".gif")).string();
-    if (!encoder_.Start(std::move(job)))
+    if (!encoder_.Start(std::move(job))) {
+        lastError_ = "no worker thread to encode on";
         FinishSave(false, {});
+    }
 }
 
 void GifRingRecorder::Poll(double realTime) {
