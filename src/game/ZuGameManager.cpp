@@ -381,6 +381,17 @@ void ZuGameManager::StartPlayEndState() {
                 .Event("gif")
                 .Bool("saved", ok)
                 .Str("path", std::filesystem::path(path).filename().string());
+            // A continue can start the next play while the encoder still works; the recorder
+            // refused to record then, so it starts now, or that play would go unrecorded and
+            // its death's toggle would start recording instead of pausing it.
+            ZuGameManager* gm = ZuGameManager::Instance;
+            if (gm && gm->gifElement &&
+                (gm->currGameState == ZuGameState::PlayBegin ||
+                 gm->currGameState == ZuGameState::Play) &&
+                gm->gifElement->state() == platform::GifRecorderState::Paused) {
+                gm->gifElement->Reset();
+                gm->gifElement->Toggle();
+            }
         });
     }
 }

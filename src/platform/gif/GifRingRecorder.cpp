@@ -118,7 +118,9 @@ void GifRingRecorder::BeginSave(const std::string& fileName) {
     job.quality = settings().quality;
     job.framesPerSecond = settings().framesPerSecond;
     job.loopCount = settings().repeat;
-    job.lowestPriority = settings().lowestWorkerPriority;
+    // A main thread that waits for the worker must not wait behind everything else on the
+    // machine: only a worker nobody waits for runs at the lowest priority.
+    job.lowestPriority = settings().lowestWorkerPriority && !deterministic_;
     job.path = (dataDir_ / (fileName + ".gif")).string();
     if (!encoder_.Start(std::move(job))) {
         lastError_ = "no worker thread to encode on";

@@ -10,7 +10,8 @@
 //   if (recorder.TakeFrameDue(now))           // a frame is due: capture it...
 //       recorder.PushFrame(rgba, w, h);       // ...when its pixels arrive (may be later)
 // Headless runs push PushPlaceholderFrame() instead and deliver saves deterministically:
-// the result lands on the first Poll after the save, the main thread waiting for the worker.
+// the result lands on the first Poll after the save, the main thread waiting for the worker
+// (which then runs at normal priority, since the main thread depends on it).
 #pragma once
 
 #include <filesystem>
