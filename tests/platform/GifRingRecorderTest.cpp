@@ -170,6 +170,11 @@ TEST_F(GifRingRecorderTest, FramesKeepTheScreensAspectAndTheRingItsLength) {
     recorder_.Reset();
     EXPECT_EQ(recorder_.frameCount(), 0);
     EXPECT_EQ(recorder_.state(), GifRecorderState::Paused);
+    // A resized window later does not reshape the ring: its frames are scaled into it.
+    recorder_.SetSourceSize(1000, 1000);
+    Record(1);
+    EXPECT_EQ(recorder_.frameHeight(), 711);
+    EXPECT_EQ(recorder_.ring().height(), 711);
 }
 
 TEST_F(GifRingRecorderTest, PushedFramesOfAnotherSizeAreScaledIntoTheRing) {

@@ -47,9 +47,10 @@ class Renderer {
     // "OpenGL ES 3.0 Mesa ..." once initialised.
     virtual std::string apiName() const = 0;
 
-    // Starts a width x height copy of the frame just drawn (its viewport, scaled down on the
-    // GPU); the pixels come back on a later frame through TakeCapture, so this frame does not
-    // wait. False when the copy was dropped (every buffer still in flight) or unsupported.
+    // Asks for a width x height copy of the next frame's camera image (its viewport, scaled
+    // down on the GPU, before any screen UI is drawn over it); the pixels come back on a later
+    // frame through TakeCapture, so no frame waits. False when unsupported; a copy finding
+    // every read-back buffer still in flight is dropped.
     virtual bool RequestCapture(int width, int height) {
         (void)width;
         (void)height;

@@ -21,18 +21,23 @@ void GifRingRecorder::SetSourceSize(int width, int height) {
 }
 
 int GifRingRecorder::frameWidth() const {
+    if (ring_.capacity() > 0)
+        return ring_.width();
     return std::max(1, settings().width);
 }
 
 int GifRingRecorder::frameHeight() const {
+    if (ring_.capacity() > 0)
+        return ring_.height();
     const double h = static_cast<double>(frameWidth()) * sourceHeight_ / sourceWidth_;
     return std::max(1, static_cast<int>(std::lround(h)));
 }
 
 void GifRingRecorder::EnsureRing() {
-    // Sized on the first recorded frame, when the settings are final; kept from then on.
+    // Made on the first recorded frame, when the settings are final. Its shape is kept from
+    // then on (a resized window's frames are scaled into it), so play never reallocates.
     const int capacity = std::max(1, settings().MaxFrames());
-    if (!ring_.Fits(capacity, frameWidth(), frameHeight())) {
+    if (ring_.capacity() != capacity) {
         ring_.Allocate(capacity, frameWidth(), frameHeight());
         ++previewEpoch_;
     }

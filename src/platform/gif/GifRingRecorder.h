@@ -35,6 +35,8 @@ class GifRingRecorder : public GifRecorder {
 
     // The shape of the image captured from; the frames keep its aspect.
     void SetSourceSize(int width, int height);
+    // The frames' size: the settings' width by the source's aspect until the first frame is
+    // kept, the ring's own from then on.
     int frameWidth() const;
     int frameHeight() const;
 

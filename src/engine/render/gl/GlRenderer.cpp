@@ -761,6 +761,13 @@ void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
 
     if (frame_.postEffect)
         post_.Apply(viewport);
+    // The camera's image is complete here: an asked-for copy takes it before anything drawn
+    // on the screen over it.
+    if (captureWidth_ > 0) {
+        capture_.Request(viewport, captureWidth_, captureHeight_,
+                         static_cast<uint64_t>(frameNumber_));
+        captureWidth_ = captureHeight_ = 0;
+    }
 }
 
 void GlRenderer::RenderBare(const Viewport& viewport) {
@@ -807,9 +814,11 @@ bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string* 
 }
 
 bool GlRenderer::RequestCapture(int width, int height) {
-    if (lastViewport_.width <= 0 || lastViewport_.height <= 0)
+    if (width <= 0 || height <= 0)
         return false;
-    return capture_.Request(lastViewport_, width, height, static_cast<uint64_t>(frameNumber_));
+    captureWidth_ = width;
+    captureHeight_ = height;
+    return true;
 }
 
 const uint8_t* GlRenderer::TakeCapture(int* width, int* height) {

@@ -160,6 +160,7 @@ class GlRenderer : public Renderer {
     } wu_{};
     GlTextureCache textures_;
     GlFrameCapture capture_;
+    int captureWidth_ = 0, captureHeight_ = 0;  // a copy asked for the next frame
     GlFontAtlas font_;
     std::string fontError_;
     bool fontErrorReported_ = false;
