@@ -27,6 +27,7 @@
 #include "platform/gameservices/ScoreImportFile.h"
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
 #include "platform/gif/GifRecorder.h"
+#include "platform/gif/GifRingRecorder.h"
 #include "platform/localization/Localization.h"
 #include "platform/paths/DataDirectory.h"
 #include "platform/services/AdvertisingId.h"
@@ -63,7 +64,7 @@ struct App::Parts {
     std::optional<platform::SaveFile> saveFile;
     std::optional<platform::PlainStore> plainStore;
     std::optional<platform::ProtectedStore> protectedStore;
-    std::unique_ptr<platform::GifRecorder> gif;
+    std::unique_ptr<platform::GifRingRecorder> gif;
     std::unique_ptr<platform::RatePrompt> ratePrompt;
     std::unique_ptr<platform::AdvertisingId> advertisingId;
     std::optional<platform::Localization> adTexts;
@@ -212,7 +213,9 @@ bool App::Init(std::string* error) {
     p.plainStore = platform::PlainStore::Open(p.dataDir, e.log());
     p.protectedStore = platform::ProtectedStore::Open(
         p.dataDir, s.GetString("protectedStore.secret").value_or(""), e.log(), p.tamper.get());
-    p.gif = std::make_unique<platform::GifRecorder>();
+    // Headless saves land on a fixed frame, so a run's trace does not depend on the worker.
+    p.gif = std::make_unique<platform::GifRingRecorder>(p.dataDir, options_.headless, &e.log());
+    p.gif->SetSourceSize(d.screenWidth, d.screenHeight);
     p.ratePrompt = std::make_unique<platform::RatePrompt>(*p.plainStore);
     p.ratePrompt->RecordLaunch(e.clock().Now());
     p.advertisingId = std::make_unique<platform::AdvertisingId>(e, *p.plainStore);
@@ -312,6 +315,8 @@ bool App::Init(std::string* error) {
     p.platform.urlOpener = p.urlOpener.get();
     p.platform.shareSheet = p.shareSheet.get();
     p.platform.gameServices = p.gameServices.get();
+
+    p.gif->SetShareSheet(p.platform.shareSheet);
 
     if (beforeBuild_)
         beforeBuild_(e);
@@ -425,12 +430,36 @@ bool App::Step() {
     RunDueScript();
     if (e.quitRequested())
         return false;
+    parts_->gif->Poll(e.time().unscaledTime);
     e.TickHeadless();
     parts_->notifications->Poll();
     if (parts_->ratePrompt)
         parts_->ratePrompt->AddUsage(e.time().unscaledDeltaTime);
     RunHeadlessSplash();
+    // No camera image here: the recorder keeps placeholder frames on the same schedule.
+    if (parts_->gif->TakeFrameDue(e.time().unscaledTime))
+        parts_->gif->PushPlaceholderFrame();
     return !e.quitRequested();
+}
+
+void App::PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& viewport, bool drawn) {
+    platform::GifRingRecorder& gif = *parts_->gif;
+    const double now = parts_->engine->time().unscaledTime;
+    gif.Poll(now);
+    if (drawn) {
+        // The copy asked for on an earlier frame, if the GPU has finished it.
+        int w = 0, h = 0;
+        if (const uint8_t* pixels = renderer.TakeCapture(&w, &h))
+            gif.PushFrame(pixels, w, h);
+        gif.SetSourceSize(viewport.width, viewport.height);
+        if (gif.TakeFrameDue(now))
+            renderer.RequestCapture(gif.frameWidth(), gif.frameHeight());
+    }
+    if (const platform::GifPreviewFrame f = gif.PreviewFrameAt(now)) {
+        // Made once: the name is too long for a string without heap memory.
+        static const std::string kPreview = platform::GifRecorder::kPreviewTexture;
+        renderer.SetDynamicTexture(kPreview, f.rgba, f.width, f.height, f.serial);
+    }
 }
 
 void App::Finish(const std::string& reason) {
@@ -574,6 +603,8 @@ bool App::WindowedFrame() {
         else
             renderer.Render(e, viewport);
     }
+    if (!bare)
+        PumpGifCapture(renderer, viewport, !backend_->hidden());
     // Script times and screenshot times are on the same clock: the engine's real time.
     const double elapsed = bare ? now - l.start : e.time().unscaledTime;
     std::string error;

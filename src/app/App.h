@@ -21,6 +21,8 @@
 namespace engine {
 class Backend;
 class Engine;
+class Renderer;
+struct Viewport;
 }  // namespace engine
 namespace platform {
 class Localization;
@@ -86,6 +88,9 @@ class App {
     int RunWindowed();
     // The splash stand-in of a windowed run hands over the frame rate it measured.
     void RunWindowedSplash();
+    // Once a frame after drawing: the GIF recorder's capture, its finished saves and the
+    // preview texture.
+    void PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& viewport, bool drawn);
     void Finish(const std::string& reason);
     // Adds the file's scores to the local game service; the process exit code.
     int ImportScores(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 #include "audio/ZuSoundManager.h"
 #include "engine/core/Engine.h"
 #include "engine/routine/Waits.h"
@@ -374,7 +376,22 @@ void ZuGameManager::StartPlayEndState() {
             fmt::format("I just scored {} in {} ", score, AppHashTag);
         engine::Engine& e = engine();
         gifElement->Save("GifCapture", [&e](bool ok, const std::string& path) {
-            e.trace().Event("gif").Bool("saved", ok).Str("path", path);
+            // The file's name only: the data directory differs between otherwise equal runs.
+            e.trace()
+                .Event("gif")
+                .Bool("saved", ok)
+                .Str("path", std::filesystem::path(path).filename().string());
+            // A continue can start the next play while the encoder still works; the recorder
+            // refused to record then, so it starts now, or that play would go unrecorded and
+            // its death's toggle would start recording instead of pausing it.
+            ZuGameManager* gm = ZuGameManager::Instance;
+            if (gm && gm->gifElement &&
+                (gm->currGameState == ZuGameState::PlayBegin ||
+                 gm->currGameState == ZuGameState::Play) &&
+                gm->gifElement->state() == platform::GifRecorderState::Paused) {
+                gm->gifElement->Reset();
+                gm->gifElement->Toggle();
+            }
         });
     }
 }

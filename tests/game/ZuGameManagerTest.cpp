@@ -6,6 +6,7 @@
 #include "GameHarness.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "platform/gif/GifRecorder.h"
 #include "platform/services/RatePrompt.h"
 #include "services/ads/ZuADBannerManager.h"
 #include "ui/ZuUIScreenBlockBtn.h"
@@ -368,6 +369,39 @@ TEST(BannerTest, ShownThreeSecondsAfterTheSplash) {
     g.RunSeconds(5.0);
     // The splash hands over after two unmeasured frames of 0.02 s and its 0.5 s window.
     EXPECT_NEAR(banner->shownAt, 3.56, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// A recorder whose save ends only when the test says so, as a slow encoder would.
+struct HeldGifRecorder : platform::GifRecorder {
+    void BeginSave(const std::string&) override {}
+    void Finish() { FinishSave(true, "GifCapture.gif"); }
+};
+
+TEST_F(StateMachineTest, GifRecorderFollowsPlayEvenWhenASaveEndsDuringTheNextPlay) {
+    HeldGifRecorder gif;
+    ASSERT_TRUE(game->RunUntil(S::Home));
+    GM().gifElement = &gif;
+    GM().StartHomeEndState();
+    ASSERT_TRUE(game->RunUntil(S::Play));
+    EXPECT_EQ(gif.state(), platform::GifRecorderState::Recording);
+    GM().StartPlayDeadBeginState();
+    EXPECT_EQ(gif.state(), platform::GifRecorderState::Paused);
+    GM().StartPlayEndState();
+    EXPECT_EQ(gif.state(), platform::GifRecorderState::PreProcessing);
+    ASSERT_TRUE(game->RunUntil(S::Result));
+    // A continue while the GIF is still being made: the play's record request is refused.
+    GM().ContinuePlayState(true);
+    ASSERT_TRUE(game->RunUntil(S::Play));
+    EXPECT_EQ(gif.state(), platform::GifRecorderState::PreProcessing);
+    gif.Finish();
+    EXPECT_EQ(gif.state(), platform::GifRecorderState::Recording) << "the play is recorded";
+    GM().StartPlayDeadBeginState();
+    EXPECT_EQ(gif.state(), platform::GifRecorderState::Paused) << "and the death pauses it";
+    GM().gifElement = nullptr;
 }
 
 }  // namespace

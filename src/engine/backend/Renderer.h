@@ -49,6 +49,33 @@ class Renderer {
     virtual const RenderStats& stats() const = 0;
     // "OpenGL ES 3.0 Mesa ..." once initialised.
     virtual std::string apiName() const = 0;
+
+    // Asks for a width x height copy of the next frame's camera image (its viewport, scaled
+    // down on the GPU, before any screen UI is drawn over it); the pixels come back on a later
+    // frame through TakeCapture, so no frame waits. False when unsupported; a copy finding
+    // every read-back buffer still in flight is dropped.
+    virtual bool RequestCapture(int width, int height) {
+        (void)width;
+        (void)height;
+        return false;
+    }
+    // The oldest finished copy: RGBA rows from the top, valid until the next call. nullptr
+    // when none has arrived yet.
+    virtual const uint8_t* TakeCapture(int* width, int* height) {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
+    // A texture drawn wherever a picture is named `name` (an Image's texture), replaced when
+    // `serial` changes; RGBA rows from the top.
+    virtual void SetDynamicTexture(const std::string& name, const uint8_t* rgba, int width,
+                                   int height, uint64_t serial) {
+        (void)name;
+        (void)rgba;
+        (void)width;
+        (void)height;
+        (void)serial;
+    }
 };
 
 }  // namespace engine

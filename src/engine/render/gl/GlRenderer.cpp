@@ -761,6 +761,13 @@ void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
 
     if (frame_.postEffect)
         post_.Apply(viewport);
+    // The camera's image is complete here: an asked-for copy takes it before anything drawn
+    // on the screen over it.
+    if (captureWidth_ > 0) {
+        capture_.Request(viewport, captureWidth_, captureHeight_,
+                         static_cast<uint64_t>(frameNumber_));
+        captureWidth_ = captureHeight_ = 0;
+    }
 }
 
 void GlRenderer::RenderBare(const Viewport& viewport) {
@@ -804,6 +811,23 @@ bool GlRenderer::SaveScreenshot(const std::filesystem::path& file, std::string* 
         return false;
     }
     return true;
+}
+
+bool GlRenderer::RequestCapture(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return false;
+    captureWidth_ = width;
+    captureHeight_ = height;
+    return true;
+}
+
+const uint8_t* GlRenderer::TakeCapture(int* width, int* height) {
+    return capture_.Take(static_cast<uint64_t>(frameNumber_), width, height);
+}
+
+void GlRenderer::SetDynamicTexture(const std::string& name, const uint8_t* rgba, int width,
+                                   int height, uint64_t serial) {
+    textures_.SetDynamic(name, width, height, rgba, serial);
 }
 
 }  // namespace engine

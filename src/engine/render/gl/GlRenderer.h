@@ -24,6 +24,7 @@
 
 #include "engine/backend/Renderer.h"
 #include "engine/render/gl/GlFontAtlas.h"
+#include "engine/render/gl/GlFrameCapture.h"
 #include "engine/render/gl/GlPostEffect.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
@@ -58,6 +59,10 @@ class GlRenderer : public Renderer {
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error) override;
     const RenderStats& stats() const override { return stats_; }
     std::string apiName() const override { return apiName_; }
+    bool RequestCapture(int width, int height) override;
+    const uint8_t* TakeCapture(int* width, int* height) override;
+    void SetDynamicTexture(const std::string& name, const uint8_t* rgba, int width, int height,
+                           uint64_t serial) override;
 
     // Light, fog and culling; tuned for the game's flat look.
     glm::vec3 lightDirection{-0.3f, 1.0f, -0.45f};
@@ -154,6 +159,8 @@ class GlRenderer : public Renderer {
         GLint viewProj, model, wave, fres, lightDir, camPos, horizon, fog;
     } wu_{};
     GlTextureCache textures_;
+    GlFrameCapture capture_;
+    int captureWidth_ = 0, captureHeight_ = 0;  // a copy asked for the next frame
     GlFontAtlas font_;
     std::string fontError_;
     bool fontErrorReported_ = false;

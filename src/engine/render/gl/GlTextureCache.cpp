@@ -16,6 +16,12 @@ GlTextureCache::~GlTextureCache() {
         if (entry.id)
             glDeleteTextures(1, &entry.id);
     }
+    for (auto& [path, id] : byPath_) {
+        if (id)
+            glDeleteTextures(1, &id);
+    }
+    for (auto& [name, d] : dynamic_)
+        glDeleteTextures(1, &d.id);
     if (white_)
         glDeleteTextures(1, &white_);
     if (disc_)
@@ -75,6 +81,47 @@ GLuint GlTextureCache::Get(const Texture* texture, Log& log) {
     const GLuint id = entry.id;
     entries_[texture] = std::move(entry);
     return id ? id : white_;
+}
+
+GLuint GlTextureCache::GetByPath(const std::string& path, Log& log) {
+    if (path.empty())
+        return white_;
+    if (const GLuint d = FindDynamic(path))
+        return d;
+    auto it = byPath_.find(path);
+    if (it == byPath_.end())
+        it = byPath_.emplace(path, Load(path, log)).first;
+    return it->second ? it->second : white_;
+}
+
+GLuint GlTextureCache::SetDynamic(const std::string& name, int width, int height,
+                                  const unsigned char* rgba, uint64_t serial) {
+    if (width <= 0 || height <= 0 || !rgba)
+        return FindDynamic(name);
+    auto it = dynamic_.find(name);
+    if (it == dynamic_.end()) {
+        Dynamic d{Upload(width, height, rgba, false), width, height, serial};
+        return dynamic_.emplace(name, d).first->second.id;
+    }
+    Dynamic& d = it->second;
+    if (d.serial == serial && d.width == width && d.height == height)
+        return d.id;
+    glBindTexture(GL_TEXTURE_2D, d.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (d.width == width && d.height == height) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        d.width = width;
+        d.height = height;
+    }
+    d.serial = serial;
+    return d.id;
+}
+
+GLuint GlTextureCache::FindDynamic(const std::string& name) const {
+    auto it = dynamic_.find(name);
+    return it == dynamic_.end() ? 0 : it->second.id;
 }
 
 GLuint GlTextureCache::Load(const std::string& path, Log& log) {

@@ -2,10 +2,13 @@
 // folder ("Textures/Character/Face/Smile" -> assets/Textures/Character/Face/Smile.png). A
 // texture that cannot be loaded is reported once and drawn plain white. It also makes the
 // renderer's own textures: plain white and a soft disc for shadows.
+// Dynamic textures are made from memory under a name ("dynamic:GifPreview") and replaced in
+// place when their serial changes; GetByPath finds them before any file of that path.
 #pragma once
 
 #include <GLES3/gl3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -30,6 +33,17 @@ class GlTextureCache {
     GLuint white() const { return white_; }
     GLuint disc() const { return disc_; }
 
+    // The texture of a resource path as an Image names it: a dynamic texture of that name,
+    // else the PNG file, loaded once; white when neither exists.
+    GLuint GetByPath(const std::string& path, Log& log);
+    // Creates or refreshes the dynamic texture `name` from RGBA rows (top first). The pixels
+    // are uploaded only when `serial` differs from the last call's; storage is reallocated
+    // only when the size changes.
+    GLuint SetDynamic(const std::string& name, int width, int height, const unsigned char* rgba,
+                      uint64_t serial);
+    // The dynamic texture `name`, or 0.
+    GLuint FindDynamic(const std::string& name) const;
+
     // An RGBA8 texture from memory, with mipmaps when asked.
     static GLuint Upload(int width, int height, const unsigned char* rgba, bool mipmaps);
 
@@ -42,7 +56,15 @@ class GlTextureCache {
 
     std::filesystem::path root_;
     std::vector<std::filesystem::path> moreRoots_;
+    struct Dynamic {
+        GLuint id = 0;
+        int width = 0;
+        int height = 0;
+        uint64_t serial = 0;
+    };
     std::unordered_map<const Texture*, Entry> entries_;
+    std::unordered_map<std::string, GLuint> byPath_;  // 0: failed, draw white
+    std::unordered_map<std::string, Dynamic> dynamic_;
     GLuint white_ = 0;
     GLuint disc_ = 0;
 };
