@@ -16,6 +16,10 @@ GlTextureCache::~GlTextureCache() {
         if (entry.id)
             glDeleteTextures(1, &entry.id);
     }
+    for (auto& [path, id] : paths_) {
+        if (id)
+            glDeleteTextures(1, &id);
+    }
     if (white_)
         glDeleteTextures(1, &white_);
     if (disc_)
@@ -73,6 +77,13 @@ GLuint GlTextureCache::Get(const Texture* texture, Log& log) {
     const GLuint id = entry.id;
     entries_[texture] = std::move(entry);
     return id ? id : white_;
+}
+
+GLuint GlTextureCache::Get(const std::string& path, Log& log) {
+    auto it = paths_.find(path);
+    if (it == paths_.end())
+        it = paths_.emplace(path, Load(path, log)).first;
+    return it->second ? it->second : white_;
 }
 
 GLuint GlTextureCache::Load(const std::string& path, Log& log) {

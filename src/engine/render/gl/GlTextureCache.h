@@ -25,6 +25,8 @@ class GlTextureCache {
     void Init(std::filesystem::path assetsRoot);
     // The GPU texture of `texture`; white for nullptr or an image that failed to load.
     GLuint Get(const Texture* texture, Log& log);
+    // The GPU texture of a resource path (a screen image's picture); white if it failed.
+    GLuint Get(const std::string& path, Log& log);
     GLuint white() const { return white_; }
     GLuint disc() const { return disc_; }
 
@@ -40,6 +42,7 @@ class GlTextureCache {
 
     std::filesystem::path root_;
     std::unordered_map<const Texture*, Entry> entries_;
+    std::unordered_map<std::string, GLuint> paths_;  // 0: failed, draw white
     GLuint white_ = 0;
     GLuint disc_ = 0;
 };
