@@ -132,9 +132,8 @@ float Star(glm::vec2 p) {
 float Shape(UiIcon icon, glm::vec2 p) {
     switch (icon) {
         case UiIcon::Coin: {
-            float d = Circle(p, {0.0f, 0.0f}, 0.85f);
-            d = Cut(d, Ring(p, {0.0f, 0.0f}, 0.64f, 0.05f));
-            return Cut(d, Box(p, {0.0f, 0.0f}, {0.09f, 0.34f}, 0.09f));
+            // A rim and a raised face: a ring cut between them reads as a coin at any size.
+            return Cut(Circle(p, {0.0f, 0.0f}, 0.88f), Ring(p, {0.0f, 0.0f}, 0.66f, 0.07f));
         }
         case UiIcon::MusicNote: {
             const glm::vec2 h1{-0.42f, -0.52f}, h2{0.42f, -0.36f};
