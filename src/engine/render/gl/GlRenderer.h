@@ -68,8 +68,9 @@ class GlRenderer : public Renderer {
     float fogStart = 26.0f;
     float fogEnd = 110.0f;
     float fogStrength = 0.55f;
-    // Off: the engine's boxes and the game's own meshes do not share one winding.
-    bool cullBackFaces = false;
+    // Opaque meshes wind clockwise seen from outside (tests/support/MeshWinding.h checks the
+    // generated ones), so their back faces are skipped.
+    bool cullBackFaces = true;
 
   private:
     struct Vertex {
