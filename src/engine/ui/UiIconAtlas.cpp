@@ -214,8 +214,9 @@ float Shape(UiIcon icon, glm::vec2 p) {
             return Cut(d, Box(p, {0.0f, -0.56f}, {0.16f, 0.3f}));
         }
         case UiIcon::Trophy: {
-            float cup = Union(Box(p, {0.0f, 0.48f}, {0.5f, 0.3f}),
-                              std::max(Circle(p, {0.0f, 0.2f}, 0.5f), p.y - 0.2f));
+            // The bowl's rounded bottom overlaps the straight top well, leaving no seam.
+            float cup = Union(Box(p, {0.0f, 0.45f}, {0.5f, 0.33f}),
+                              std::max(Circle(p, {0.0f, 0.2f}, 0.5f), p.y - 0.3f));
             float handles = Union(Ring(p, {-0.52f, 0.42f}, 0.22f, 0.06f),
                                   Ring(p, {0.52f, 0.42f}, 0.22f, 0.06f));
             cup = Union(cup, handles);
