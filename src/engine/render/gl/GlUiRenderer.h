@@ -24,7 +24,7 @@ class GlUiRenderer {
   public:
     // Quads drawn at most in one frame; a list beyond it is cut (the game's screens use a
     // few hundred).
-    static constexpr size_t kMaxQuads = 16384;
+    static constexpr size_t kMaxQuads = 8192;
 
     GlUiRenderer() = default;
     GlUiRenderer(const GlUiRenderer&) = delete;
