@@ -89,6 +89,7 @@ void UiDrawList::Walk(const GameObject& object, const UIRect& parentRect, float 
         const Component& c = object.component(k);
         if (!c.enabled())
             continue;
+        source_ = &object;
         if (const auto* image = dynamic_cast<const Image*>(&c))
             AddImage(*image, rect, alpha, rotation, pivot);
         else if (const auto* label = dynamic_cast<const TextLabel*>(&c))
@@ -342,6 +343,7 @@ void UiDrawList::AddText(const TextLabel& label, const UIRect& rect, float alpha
 }
 
 void UiDrawList::Push(UiQuad q) {
+    q.source = source_;
     glm::vec2 lo = glm::max(q.min, fillMin_), hi = glm::min(q.max, fillMax_);
     if (q.rotation == 0.0f) {
         lo = glm::max(lo, clipMin_);

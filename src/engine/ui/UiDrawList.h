@@ -36,6 +36,8 @@ enum class UiQuadKind : uint8_t {
 
 struct UiQuad {
     UiQuadKind kind = UiQuadKind::Solid;
+    // The object whose image or label this piece belongs to (for picking and checks).
+    const GameObject* source = nullptr;
     UiIcon icon = UiIcon::None;
     // The image's texture resource path, for the texture kinds.
     const std::string* texture = nullptr;
@@ -108,6 +110,8 @@ class UiDrawList {
     // Appends one quad after cutting it to the clip rectangle and the current fill; a quad
     // cut away entirely is dropped.
     void Push(UiQuad q);
+
+    const GameObject* source_ = nullptr;  // of the component being added
 
     glm::vec2 ToPixels(glm::vec2 canvas) const { return offset_ + canvas * scale_; }
 
