@@ -171,10 +171,11 @@ void main() {
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (vRadial < 1.0) {
-        // Clockwise from the top: 0 at twelve o'clock, 1 all the way round.
-        float t = atan(vLocal.x, vLocal.y) / 6.2831853;
-        if (fract(t + 1.0) > vRadial)
-            discard;
+        // Clockwise from the top: 0 at twelve o'clock, 1 all the way round. The distance to
+        // the nearer straight edge, along the arc in pixels, gives that edge a smooth step.
+        float t = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0);
+        float turn = t <= vRadial ? min(t, vRadial - t) : -min(t - vRadial, 1.0 - t);
+        c.a *= clamp(turn * 6.2831853 * length(vLocal) + 0.5, 0.0, 1.0);
     }
     if (c.a <= 0.002)
         discard;
