@@ -1,5 +1,6 @@
 // The cost of one frame of play (engine plus every game component, headless) and the heap
-// allocations a frame makes in steady play, which must be none. The game plays itself.
+// allocations a frame makes in steady play, which must be none. The game plays itself. The
+// screen UI's draw list, built from the live canvas each frame, is measured the same way.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -9,6 +10,9 @@
 
 #include "app/App.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiFontMetrics.h"
 #include "game/ZuGameManager.h"
 
 namespace {
@@ -97,6 +101,52 @@ void BM_PlayFrame(benchmark::State& state) {
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_UiDrawList(benchmark::State& state) {
+    auto app = StartGame();
+    if (!app) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    const engine::GameObject* canvas = nullptr;
+    for (size_t i = 0; i < app->engine().sceneRoot().childCount() && !canvas; ++i) {
+        const engine::GameObject& o = app->engine().sceneRoot().child(i);
+        if (o.GetComponent<engine::Canvas>())
+            canvas = &o;
+    }
+    if (!canvas) {
+        state.SkipWithError("no screen canvas");
+        return;
+    }
+    // Glyph boxes of a plain font: layout work, not the atlas, is what is measured.
+    engine::UiFontMetrics font;
+    font.pixelHeight = 64.0f;
+    font.ascent = 50.0f;
+    font.descent = 14.0f;
+    font.lineHeight = 74.0f;
+    for (auto& g : font.glyphs)
+        g = {36.0f, 2.0f, -46.0f, 34.0f, 0.0f, 0.0f, 0.0f, 0.05f, 0.05f};
+    engine::UiDrawList list;
+    list.SetFont(&font);
+    long frames = 0, allocations = 0;
+    size_t quads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app->Step();
+        state.ResumeTiming();
+        const long before = gAllocations.load(std::memory_order_relaxed);
+        list.Clear();
+        list.AddCanvas(*canvas, 540, 960);
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        quads += list.quads().size();
+        ++frames;
+    }
+    state.counters["quads_per_frame"] =
+        frames ? static_cast<double>(quads) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_UiDrawList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -139,9 +139,10 @@ class WindowedRunTest : public ::testing::Test {
 
 TEST_F(WindowedRunTest, ScriptedRunDrawsTheScene) {
     const fs::path script = work_ / "play.txt";
-    std::ofstream(script) << "1.0 call StartHomeEndState\n"
-                             "3.0 press\n3.4 release\n4.6 press\n5.1 release\n"
-                             "6.5 call StartPlayDeadBeginState\n";
+    // The home picture is taken once the splash screen has faded out (by about 1.6 s).
+    std::ofstream(script) << "2.0 call StartHomeEndState\n"
+                             "4.0 press\n4.4 release\n5.6 press\n6.1 release\n"
+                             "7.5 call StartPlayDeadBeginState\n";
     const fs::path home = work_ / "home.png", play = work_ / "play.png", dead = work_ / "dead.png";
     const fs::path trace = work_ / "trace.jsonl", err = work_ / "err.txt";
     // Another assets folder can be tried with QB_WINDOWED_TEST_ASSETS.
@@ -153,9 +154,9 @@ TEST_F(WindowedRunTest, ScriptedRunDrawsTheScene) {
         std::string(QB_EXE) + assetsArg + " --seed 5 --now 2026-05-01T09:00:00 --data-dir " +
         (work_ / "data").string() + " --config-dir " + (work_ / "config").string() + " --script " +
         script.string() + " --trace " + trace.string() + " --screenshot " + home.string() +
-        " --screenshot-at 0.9 --screenshot " + play.string() +
-        " --screenshot-at 4.0 --screenshot " + dead.string() +
-        " --screenshot-at 7.2 --quit-after 7.5 2>" + err.string();
+        " --screenshot-at 1.9 --screenshot " + play.string() +
+        " --screenshot-at 5.0 --screenshot " + dead.string() +
+        " --screenshot-at 8.2 --quit-after 8.5 2>" + err.string();
     ASSERT_EQ(Shell(cmd), 0) << Slurp(err);
 
     const std::string t = Slurp(trace);

@@ -14,6 +14,21 @@ void Image::Configure(const nlohmann::json& params) {
                                                                 : ImageDrawMode::Simple;
     if (auto it = params.find("fillAmount"); it != params.end() && it->is_number())
         fillAmount = std::clamp(it->get<float>(), 0.0f, 1.0f);
+    if (auto it = params.find("fillMethod"); it != params.end() && it->is_string()) {
+        const std::string& m = it->get_ref<const std::string&>();
+        fillMethod = m == "vertical" ? ImageFillMethod::Vertical
+                     : m == "radial" ? ImageFillMethod::Radial
+                                     : ImageFillMethod::Horizontal;
+    }
+    if (auto it = params.find("cornerRadius"); it != params.end() && it->is_number())
+        cornerRadius = std::max(it->get<float>(), 0.0f);
+    ReadColor(params, "plateColor", plateColor);
+    if (auto it = params.find("iconAlign"); it != params.end() && it->is_string()) {
+        const std::string& a = it->get_ref<const std::string&>();
+        iconAlign = a == "left"    ? ImageIconAlign::Left
+                    : a == "right" ? ImageIconAlign::Right
+                                   : ImageIconAlign::Center;
+    }
     if (auto it = params.find("icon"); it != params.end() && it->is_string())
         icon = it->get<std::string>();
     if (auto it = params.find("texture"); it != params.end() && it->is_string())

@@ -24,7 +24,15 @@ UIRect RectTransform::CanvasRect(const GameObject& object) {
         r.max = {Canvas::ReferenceWidth, Canvas::ReferenceHeight};
         return r;
     }
-    const UIRect parent = CanvasRect(*object.parent());
+    return ChildRect(CanvasRect(*object.parent()), object);
+}
+
+UIRect RectTransform::ChildRect(const UIRect& parent, const GameObject& object) {
+    if (object.GetComponent<Canvas>()) {
+        UIRect r;
+        r.max = {Canvas::ReferenceWidth, Canvas::ReferenceHeight};
+        return r;
+    }
     const RectTransform* rt = object.GetComponent<RectTransform>();
     if (!rt)
         return parent;

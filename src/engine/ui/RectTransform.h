@@ -39,6 +39,9 @@ class RectTransform : public Component {
     // The rectangle on the canvas; an object without a RectTransform spans its parent's, and
     // the root of the chain is the reference canvas.
     static UIRect CanvasRect(const GameObject& object);
+    // The rectangle of `object` inside its parent's rectangle `parent`: one step of CanvasRect,
+    // for walks that go down the tree once.
+    static UIRect ChildRect(const UIRect& parent, const GameObject& object);
 
     // Template parameters: "anchorMin", "anchorMax", "pivot", "size" ([x, y] each),
     // "anchor": "stretch" (both anchors 0..1) as a shorthand; the position is the object's.

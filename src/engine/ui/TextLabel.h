@@ -1,4 +1,5 @@
-// TextLabel: a line of text drawn with a colour, a font size and an alignment. The text keeps
+// TextLabel: text drawn with a colour, a font size and an alignment; on the screen UI it wraps
+// to its rectangle and shrinks when it still does not fit (docs/ui-drawing.md). The text keeps
 // its storage: setting a text that fits the current capacity never allocates, so labels that
 // change every frame (scores, timers) cost nothing in steady play.
 #pragma once

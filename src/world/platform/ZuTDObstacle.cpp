@@ -32,8 +32,9 @@ engine::Mesh BuildSpikeMesh() {
             m.normals.push_back(n);
             m.uvs.push_back({0.0f, 0.0f});
         }
-        m.indices.insert(m.indices.end(), {first, static_cast<uint16_t>(first + 1),
-                                           static_cast<uint16_t>(first + 2)});
+        // a, tip, b: clockwise seen from outside, the front-face order of the left-handed view.
+        m.indices.insert(m.indices.end(), {first, static_cast<uint16_t>(first + 2),
+                                           static_cast<uint16_t>(first + 1)});
     }
     const auto first = static_cast<uint16_t>(m.positions.size());
     for (const glm::vec3& p : base) {
@@ -42,8 +43,8 @@ engine::Mesh BuildSpikeMesh() {
         m.uvs.push_back({0.0f, 0.0f});
     }
     m.indices.insert(m.indices.end(),
-                     {first, static_cast<uint16_t>(first + 3), static_cast<uint16_t>(first + 2),
-                      first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 1)});
+                     {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
+                      first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
     m.colors.assign(m.positions.size(), kWhite);
     return m;
 }

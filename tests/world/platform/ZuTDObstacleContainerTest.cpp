@@ -6,6 +6,7 @@
 
 #include "PlatformKit.h"
 #include "engine/physics/Collider2D.h"
+#include "support/MeshWinding.h"
 
 namespace {
 using platform_kit::World;
@@ -266,6 +267,13 @@ TEST(ObstacleContainerTest, NextHoleIsReadableUntilTheCubeHasPassed) {
     EXPECT_TRUE(w.wall->GetNextHole(x, bottom, top));
     w.wall->Hide(false);
     EXPECT_FALSE(w.wall->GetNextHole(x, bottom, top));
+}
+
+TEST(ObstacleContainerTest, SpikesFaceOutwardSoTheirBacksCanBeCulled) {
+    World w(3);
+    const engine::Mesh& spike = w.wall->GetObstacle(0)->GetSpikeMesh();
+    ASSERT_FALSE(spike.indices.empty());
+    EXPECT_EQ(mesh_winding::WrongWayTriangles(spike), 0);
 }
 
 }  // namespace

@@ -118,4 +118,22 @@ TEST_F(CurrScoreTest, FadesOutAtResultBegin) {
     EXPECT_FLOAT_EQ(label->color.a, 0.0f);
 }
 
+TEST(WorldCanvasTest, StaysOnTheCamerasLineOfSightAlongTheRow) {
+    engine::Engine e{scenery_kit::Config()};
+    engine::GameObject& cam = e.CreateObject("Camera");
+    cam.AddComponent<ZuTDCamera>();
+    // Turned 45 degrees toward +x: the line of sight gains one unit of x per unit of depth.
+    cam.transform().SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+    engine::GameObject& canvasObj = e.CreateObject("Canvas");
+    canvasObj.transform().SetPosition({8.0f, 5.0f, 6.0f});
+    canvasObj.AddComponent<ZuTDCanvas>().Create();
+    for (float camX : {3.5f, 43.5f}) {
+        cam.transform().SetPosition({camX, 9.0f, -15.0f});
+        e.Tick(0.02);
+        EXPECT_NEAR(canvasObj.transform().position().x, camX + 21.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(canvasObj.transform().position().y, 5.0f);
+        EXPECT_FLOAT_EQ(canvasObj.transform().position().z, 6.0f);
+    }
+}
+
 }  // namespace

@@ -43,6 +43,27 @@ bool GlFontAtlas::Load(const std::filesystem::path& fontFile, std::string* error
     Quad q{};
     if (Glyph('0', &x, &q))
         digitHeight_ = -q.y0;
+
+    metrics_.pixelHeight = pixelHeight_;
+    stbtt_fontinfo info;
+    if (stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+        const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight_);
+        metrics_.ascent = static_cast<float>(ascent) * scale;
+        metrics_.descent = static_cast<float>(-descent) * scale;
+        metrics_.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+    } else {
+        metrics_.ascent = pixelHeight_ * 0.8f;
+        metrics_.descent = pixelHeight_ * 0.2f;
+        metrics_.lineHeight = pixelHeight_ * 1.15f;
+    }
+    for (int i = 0; i < kCount; ++i) {
+        float pen = 0.0f;
+        Glyph(static_cast<char>(kFirst + i), &pen, &q);
+        metrics_.glyphs[static_cast<size_t>(i)] = {pen,  q.x0, q.y0, q.x1, q.y1,
+                                                   q.s0, q.t0, q.s1, q.t1};
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // GlFontAtlas: the printable ASCII glyphs of one TrueType font, rasterised once into a texture
 // (white, coverage in alpha) with their metrics, so a label of any size is a row of quads.
+// The metrics are also handed out as UiFontMetrics for the screen UI's layout.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "engine/ui/UiFontMetrics.h"
 
 namespace engine {
 
@@ -35,6 +38,8 @@ class GlFontAtlas {
     // The quad of `c` with the pen at *x, which advances; false for a character without one.
     bool Glyph(char c, float* x, Quad* quad) const;
     float Measure(std::string_view text) const;
+    // The same glyphs as plain data, for laying out screen text.
+    const UiFontMetrics& metrics() const { return metrics_; }
 
   private:
     static constexpr int kFirst = 32;
@@ -45,6 +50,7 @@ class GlFontAtlas {
     GLuint texture_ = 0;
     float pixelHeight_ = 0.0f;
     float digitHeight_ = 0.0f;
+    UiFontMetrics metrics_;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/render/SkyRenderer.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/render/gl/GlShaderSources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
         !plain_.Build("plain surface", glsl::kColorFragment, error) ||
         !clip_.Build("sky", glsl::kClipVertex, glsl::kColorFragment, error) ||
         !water_.Build("water", glsl::kWaterVertex, glsl::kColorFragment, error) ||
-        !post_.Init(error))
+        !post_.Init(error) || !ui_.Init(error))
         return false;
     wu_ = {water_.Uniform("uViewProj"),  water_.Uniform("uModel"),    water_.Uniform("uWave"),
            water_.Uniform("uFresColor"), water_.Uniform("uLightDir"), water_.Uniform("uCamPos"),
@@ -110,6 +111,7 @@ bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
     textures_.Init(config.assetsRoot, config.moreAssetRoots);
     if (!config.fontPath.empty() && !font_.Load(config.fontPath, &fontError_))
         fontError_ += "; text labels are not drawn";
+    uiList_.SetFont(font_.loaded() ? &font_.metrics() : nullptr);
 
     vertices_.reserve(streamVertexCapacity_);
     indices_.reserve(streamIndexCapacity_);
@@ -117,6 +119,7 @@ bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
     opaqueOwn_.reserve(256);
     transparent_.reserve(1024);
     waters_.reserve(8);
+    canvases_.reserve(8);
     opaqueCommands_.reserve(256);
     transparentCommands_.reserve(512);
     meshes_.reserve(512);
@@ -232,6 +235,10 @@ void GlRenderer::Walk(GameObject& object, Engine& engine) {
         GameObject& child = object.child(i);
         if (!child.activeSelf() || child.isDestroyed())
             continue;
+        if (child.GetComponent<Canvas>()) {
+            canvases_.push_back(&child);
+            continue;
+        }
         Collect(child, engine);
         Walk(child, engine);
     }
@@ -637,6 +644,7 @@ void GlRenderer::Render(Engine& engine, const Viewport& viewport) {
     opaqueOwn_.clear();
     transparent_.clear();
     waters_.clear();
+    canvases_.clear();
     vertices_.clear();
     indices_.clear();
     opaqueCommands_.clear();
@@ -651,9 +659,19 @@ void GlRenderer::Render(Engine& engine, const Viewport& viewport) {
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!frame_.camera)
+    if (frame_.camera)
+        DrawScene(engine, viewport);
+    DrawUi(engine, viewport);
+}
+
+void GlRenderer::DrawUi(Engine& engine, const Viewport& viewport) {
+    if (canvases_.empty())
         return;
-    DrawScene(engine, viewport);
+    uiList_.Clear();
+    for (const GameObject* canvas : canvases_)
+        uiList_.AddCanvas(*canvas, viewport.width, viewport.height);
+    ui_.Draw(uiList_, viewport, font_.texture(), textures_, engine.log(), stats_);
+    bound_ = nullptr;
 }
 
 void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {

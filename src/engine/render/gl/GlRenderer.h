@@ -5,6 +5,8 @@
 //   "_MainTex", fading toward the sky's bottom colour with distance), the water, the sky
 //   gradient behind them, then blob shadows, transparent meshes, line ribbons, particles and
 //   text labels, blended back to front; and the post effect when the camera's is enabled.
+// Screen-space canvases (objects with a Canvas) are not part of the world: each frame they are
+// turned into a UiDrawList and drawn over everything by GlUiRenderer, also without a camera.
 // Small meshes are batched: their vertices are moved into one stream buffer on the CPU, so
 // the row's bricks, the wall's blocks and the coins cost a few draw calls. Larger meshes keep
 // GPU buffers that are uploaded again only when the mesh's version changes. Every buffer is
@@ -28,6 +30,8 @@
 #include "engine/render/gl/GlPostEffect.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/GlUiRenderer.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
@@ -69,8 +73,9 @@ class GlRenderer : public Renderer {
     float fogStart = 26.0f;
     float fogEnd = 110.0f;
     float fogStrength = 0.55f;
-    // Off: the engine's boxes and the game's own meshes do not share one winding.
-    bool cullBackFaces = false;
+    // Opaque meshes wind clockwise seen from outside (tests/support/MeshWinding.h checks the
+    // generated ones), so their back faces are skipped.
+    bool cullBackFaces = true;
 
   private:
     struct Vertex {
@@ -145,6 +150,7 @@ class GlRenderer : public Renderer {
     void DrawStream(const std::vector<Command>& list);
     void DrawWater(Engine& engine);
     void DrawSky();
+    void DrawUi(Engine& engine, const Viewport& viewport);
     void SetSurfaceUniforms(SurfaceProgram& p);
     SurfaceProgram& ProgramFor(GLuint texture);
 
@@ -173,6 +179,9 @@ class GlRenderer : public Renderer {
     std::vector<Item> opaqueOwn_;  // large meshes with their own buffers
     std::vector<Item> transparent_;
     std::vector<const WaterSurface*> waters_;
+    std::vector<const GameObject*> canvases_;
+    UiDrawList uiList_;
+    GlUiRenderer ui_;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Command> opaqueCommands_;

@@ -109,4 +109,78 @@ void main() {
 }
 )";
 
+// The screen UI: quads in viewport pixels. aShape is (kind, corner radius, half width, half
+// height) with kinds as UiQuadKind: 0 colour, 1 texture, 2 tiled texture (uv in texels),
+// 3 font coverage, 4 icon distance field, 5 icon coverage. aLocal is the pixel's place from
+// the shape's centre, for rounded corners and the radial fill (aRadial, 1: whole).
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in float aRadial;
+uniform vec2 uViewport;
+out vec2 vUV;
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out float vRadial;
+void main() {
+    vUV = aUV;
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = aShape;
+    vRadial = aRadial;
+    gl_Position = vec4(aPos / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;
+flat in float vRadial;
+uniform sampler2D uImage;
+uniform sampler2D uFont;
+uniform sampler2D uIcons;
+out vec4 oColor;
+void main() {
+    int kind = int(vShape.x + 0.5);
+    vec4 c = vColor;
+    if (kind == 1) {
+        c *= texture(uImage, vUV);
+    } else if (kind == 2) {
+        vec2 uv = vUV / vec2(textureSize(uImage, 0));
+        c *= textureGrad(uImage, fract(uv), dFdx(uv), dFdy(uv));
+    } else if (kind == 3) {
+        c.a *= texture(uFont, vUV).a;
+    } else if (kind == 4) {
+        float d = texture(uIcons, vUV).a;
+        float w = max(fwidth(d) * 0.7, 0.004);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    } else if (kind == 5) {
+        c.a *= texture(uIcons, vUV).a;
+    }
+    float r = vShape.y;
+    if (r > 0.0) {
+        vec2 q = abs(vLocal) - vShape.zw + vec2(r);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vRadial < 1.0) {
+        // Clockwise from the top: 0 at twelve o'clock, 1 all the way round. The distance to
+        // the nearer straight edge, along the arc in pixels, gives that edge a smooth step.
+        float t = fract(atan(vLocal.x, vLocal.y) / 6.2831853 + 1.0);
+        float turn = t <= vRadial ? min(t, vRadial - t) : -min(t - vRadial, 1.0 - t);
+        c.a *= clamp(turn * 6.2831853 * length(vLocal) + 0.5, 0.0, 1.0);
+    }
+    if (c.a <= 0.002)
+        discard;
+    oColor = c;
+}
+)";
+
 }  // namespace engine::glsl

@@ -1,0 +1,156 @@
+#include "engine/render/gl/GlUiRenderer.h"
+
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiIconAtlas.h"
+
+namespace engine {
+
+namespace {
+
+bool NeedsImage(UiQuadKind kind) {
+    return kind == UiQuadKind::Texture || kind == UiQuadKind::TiledTexture;
+}
+
+}  // namespace
+
+GlUiRenderer::~GlUiRenderer() {
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
+    if (vbo_)
+        glDeleteBuffers(1, &vbo_);
+    if (ibo_)
+        glDeleteBuffers(1, &ibo_);
+    if (icons_)
+        glDeleteTextures(1, &icons_);
+    if (white_)
+        glDeleteTextures(1, &white_);
+}
+
+bool GlUiRenderer::Init(std::string* error) {
+    static_assert(sizeof(Vertex) == sizeof(float) * 15, "the UI vertex is 15 floats");
+    if (!program_.Build("screen UI", glsl::kUiVertex, glsl::kUiFragment, error))
+        return false;
+    program_.Use();
+    viewportUniform_ = program_.Uniform("uViewport");
+    glUniform1i(program_.Uniform("uImage"), 0);
+    glUniform1i(program_.Uniform("uFont"), 1);
+    glUniform1i(program_.Uniform("uIcons"), 2);
+
+    const std::vector<unsigned char> atlas = UiIconAtlas::Rasterize();
+    icons_ = GlTextureCache::Upload(UiIconAtlas::kWidth, UiIconAtlas::kHeight, atlas.data(), false);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    white_ = GlTextureCache::Upload(1, 1, white, false);
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const struct {
+        GLint size;
+        size_t offset;
+    } attributes[] = {{2, offsetof(Vertex, pos)},   {2, offsetof(Vertex, uv)},
+                      {2, offsetof(Vertex, local)}, {4, offsetof(Vertex, color)},
+                      {4, offsetof(Vertex, shape)}, {1, offsetof(Vertex, radial)}};
+    for (GLuint i = 0; i < std::size(attributes); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attributes[i].size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(attributes[i].offset));
+    }
+    // Every quad is two triangles of the same shape: one index buffer for all frames.
+    std::vector<uint16_t> indices(kMaxQuads * 6);
+    for (size_t q = 0; q < kMaxQuads; ++q) {
+        const auto v = static_cast<uint16_t>(q * 4);
+        const uint16_t quad[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
+                                  v, static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+
+    vertices_.reserve(kMaxQuads * 4);
+    batches_.reserve(256);
+    return true;
+}
+
+void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint font,
+                        GlTextureCache& textures, Log& log, RenderStats& stats) {
+    const std::vector<UiQuad>& quads = list.quads();
+    if (quads.empty() || !vao_)
+        return;
+    const size_t count = std::min(quads.size(), kMaxQuads);
+    vertices_.clear();
+    batches_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const UiQuad& q = quads[i];
+        const GLuint image = NeedsImage(q.kind) && q.texture ? textures.GetByPath(*q.texture, log) : 0;
+        if (batches_.empty() || (image && batches_.back().image && batches_.back().image != image))
+            batches_.push_back({image, static_cast<uint32_t>(i), 0});
+        Batch& b = batches_.back();
+        if (image)
+            b.image = image;
+        ++b.quadCount;
+
+        const glm::vec4 shape{static_cast<float>(q.kind), q.radius, q.halfSize.x, q.halfSize.y};
+        const glm::vec2 corners[4] = {q.min, {q.max.x, q.min.y}, q.max, {q.min.x, q.max.y}};
+        const glm::vec2 uvs[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+        const glm::vec2 locals[4] = {
+            q.localMin, {q.localMax.x, q.localMin.y}, q.localMax, {q.localMin.x, q.localMax.y}};
+        const float c = std::cos(q.rotation), s = std::sin(q.rotation);
+        for (int k = 0; k < 4; ++k) {
+            glm::vec2 p = corners[k];
+            if (q.rotation != 0.0f) {
+                const glm::vec2 d = p - q.pivot;
+                p = q.pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+            }
+            vertices_.push_back({p, uvs[k], locals[k], q.color, shape, q.radialFill});
+        }
+    }
+
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    program_.Use();
+    glUniform2f(viewportUniform_, static_cast<float>(viewport.width),
+                static_cast<float>(viewport.height));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, icons_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, font ? font : white_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.image ? b.image : white_);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint16_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(b.quadCount * 2);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace engine

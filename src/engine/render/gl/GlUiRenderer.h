@@ -1,0 +1,64 @@
+// GlUiRenderer: draws a UiDrawList over the frame, blended, in as few draw calls as the list
+// allows: every quad that needs no picture of its own (fills, text, icons) shares the batch
+// it falls in, and a new draw begins only where a quad needs a different texture. The icon
+// atlas is made once at start; vertex and index buffers are sized once and reused.
+#pragma once
+
+#include <GLES3/gl3.h>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/backend/Renderer.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace engine {
+
+class GlTextureCache;
+class Log;
+class UiDrawList;
+
+class GlUiRenderer {
+  public:
+    // Quads drawn at most in one frame; a list beyond it is cut (the game's screens use a
+    // few hundred).
+    static constexpr size_t kMaxQuads = 8192;
+
+    GlUiRenderer() = default;
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+    ~GlUiRenderer();
+
+    bool Init(std::string* error);
+    // Draws `list` into `viewport` (the pixels the list was built for). `font` is the font
+    // atlas the list's glyphs point into.
+    void Draw(const UiDrawList& list, const Viewport& viewport, GLuint font,
+              GlTextureCache& textures, Log& log, RenderStats& stats);
+
+  private:
+    struct Vertex {
+        glm::vec2 pos;
+        glm::vec2 uv;
+        glm::vec2 local;
+        glm::vec4 color;
+        glm::vec4 shape;  // kind, radius, half width, half height
+        float radial;
+    };
+    struct Batch {
+        GLuint image;  // 0: none needed so far
+        uint32_t firstQuad;
+        uint32_t quadCount;
+    };
+
+    GlProgram program_;
+    GLint viewportUniform_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLuint icons_ = 0;
+    GLuint white_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+};
+
+}  // namespace engine
