@@ -233,15 +233,12 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
         ui.AddComponent<ZuUIContainer>();
         // Back to front: panels, menus, the navigation bar, the screen block, the splash.
         for (const char* layout :
-             {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Shop Panel",
-              "Prefabs/UI/Settings Panel", "Prefabs/UI/Daily Reward Panel",
              {"Prefabs/UI/Home Panel", "Prefabs/UI/Play Panel", "Prefabs/UI/Result Panel",
-              "Prefabs/UI/Shop Panel", "Prefabs/UI/Settings Panel",
-              "Prefabs/UI/Sudden Reward Ad Panel", "Prefabs/UI/Bottom Menu",
-              "Prefabs/UI/Settings Panel", "Prefabs/UI/Sudden Reward Ad Panel",
-              "Prefabs/UI/Character Panel", "Prefabs/UI/Character Buy Confirm Panel",
-              "Prefabs/UI/Character Unlock Share Panel", "Prefabs/UI/Bottom Menu",
-              "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block", "Prefabs/UI/Splash"})
+              "Prefabs/UI/Shop Panel", "Prefabs/UI/Settings Panel", "Prefabs/UI/Daily Reward Panel",
+              "Prefabs/UI/Sudden Reward Ad Panel", "Prefabs/UI/Character Panel",
+              "Prefabs/UI/Character Buy Confirm Panel", "Prefabs/UI/Character Unlock Share Panel",
+              "Prefabs/UI/Bottom Menu", "Prefabs/UI/Navigation Bar", "Prefabs/UI/Screen Block",
+              "Prefabs/UI/Splash"})
             engine.resources().Instantiate(layout, &ui);
     }
     if (!ZuTDContainer::Instance)

@@ -26,7 +26,7 @@ class ZuUIResultLeaderboardContainer : public engine::Component {
     void Hide();
     // Row i shows entry i of the weekly top list; a list shorter than three is refused with a
     // warning and the rows keep what they show.
-    void UpdateItemData();
+    virtual void UpdateItemData();
 
   private:
     ZuUIResultLeaderboardTitleBar* titleBar_ = nullptr;

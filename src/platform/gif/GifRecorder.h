@@ -90,14 +90,6 @@ class GifRecorder {
     void Save(const std::string& fileName, SaveCallback done = {});
     void SetStateListener(StateListener listener) { listener_ = std::move(listener); }
     int frameCount() const { return FrameCount(); }
-    // Where the animated preview of the last saved GIF is shown (the screen's "imageGIF"): the
-    // recorder gives the image its picture once the preview is ready. Null: no preview. The
-    // image's owner clears this before the image goes away.
-    void SetPreviewImage(engine::Image* image) { previewImage_ = image; }
-    engine::Image* previewImage() const { return previewImage_; }
-    // Shares the last saved GIF through `target`, with the share settings' texts. Without a
-    // backend there is no GIF and nothing is shared.
-    virtual void Share(ShareTarget target) { (void)target; }
 
     // The file of the last successful save, empty when there is none (or it is being redone).
     const std::string& savedPath() const { return savedPath_; }
