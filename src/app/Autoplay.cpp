@@ -7,6 +7,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "platform/ads/AdNetwork.h"
+#include "services/ads/ZuADInterstitialManager.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "ui/ZuUIContainer.h"
 #include "ui/ZuUIHomePanel.h"
 #include "ui/ZuUIHomeToPlayBtn.h"
 #include "ui/ZuUIResultContinueCoinBtn.h"
@@ -109,8 +113,9 @@ void Autoplay::Update() {
     }
     switch (gm->currGameState) {
         case ZuGameState::Home:
-            // The play button, after a human pause.
-            if (now - stateSince_ >= 0.5)
+            // The play button, after a human pause; an ad or an offer in front is dismissed
+            // first, as a player would: the ad closed, the offer left with the back key.
+            if (now - stateSince_ >= 0.5 && !DismissWhatCoversHome(*gm, now))
                 TapWhenDue(PlayButton(), now);
             break;
         case ZuGameState::Result:
@@ -123,6 +128,28 @@ void Autoplay::Update() {
         default:
             break;
     }
+}
+
+bool Autoplay::DismissWhatCoversHome(ZuGameManager& gm, double now) {
+    if (now - lastTapAt_ < 1.0)
+        return true;
+    const bool adOpen =
+        (ZuADInterstitialManager::Instance && ZuADInterstitialManager::Instance->isShown) ||
+        (ZuADRewardVideoManager::Instance && ZuADRewardVideoManager::Instance->isShown);
+    if (adOpen) {
+        if (platform::AdNetwork* ads = gm.platform().adNetwork)
+            ads->CloseOpenAd();
+        lastTapAt_ = now;
+        return true;
+    }
+    const ZuUIContainer* ui = ZuUIContainer::Instance;
+    const ZuUIScenePanel* top = ui ? ui->GetLastShownScenePanel() : nullptr;
+    if (top && ZuUIHomePanel::Instance && top != ZuUIHomePanel::Instance) {
+        engine().input().QueueBackKeyUp();
+        lastTapAt_ = now;
+        return true;
+    }
+    return false;
 }
 
 engine::GameObject* Autoplay::PlayButton() const {

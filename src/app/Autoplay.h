@@ -37,6 +37,8 @@ class Autoplay : public engine::Component {
   private:
     void Press(bool down);
     void UpdatePlay();
+    // True while an ad or an offer covers the home screen (and a step to dismiss it is taken).
+    bool DismissWhatCoversHome(ZuGameManager& gm, double now);
     engine::GameObject* PlayButton() const;
     engine::GameObject* ResultChoice(const ZuGameManager& gm) const;
     // Taps the centre of `target` through the input queue, at most once a second per state.

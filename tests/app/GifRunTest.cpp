@@ -133,11 +133,19 @@ TEST_F(GifRunTest, WindowedRunSavesTheGamesOwnPicture) {
     EXPECT_EQ(g.width, 400);
     EXPECT_EQ(g.height, 711) << "the window's 9:16 picture";
     EXPECT_GE(g.frames, 4);
-    // The pillars' strong red is in the game's picture, never in a placeholder's gradient.
-    int red = 0;
-    for (size_t i = 0; i + 2 < g.first.size(); i += 3)
-        red += g.first[i] > 150 && g.first[i] > g.first[i + 1] + 80 ? 1 : 0;
-    EXPECT_GT(red, 400 * 711 / 50) << "no pillars in the first frame";
+    // A placeholder's gradient is the same all along each row; the game's picture (pillars,
+    // cube, water) is not.
+    int variedRows = 0;
+    for (int y = 0; y < g.height; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(g.width) * 3;
+        bool varied = false;
+        for (int x = 1; x < g.width && !varied; ++x)
+            for (int k = 0; k < 3; ++k)
+                varied = varied || std::abs(int(g.first[row + size_t(x) * 3 + size_t(k)]) -
+                                            int(g.first[row + size_t(k)])) > 40;
+        variedRows += varied ? 1 : 0;
+    }
+    EXPECT_GT(variedRows, g.height / 4) << "the first frame is not the game's picture";
 }
 
 }  // namespace

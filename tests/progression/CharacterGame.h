@@ -73,8 +73,8 @@ class CharacterGame : public ::testing::Test {
         game = std::make_unique<GameHarness>(o);
         ASSERT_TRUE(game->RunUntil(ZuGameState::Home));
         ASSERT_TRUE(game->RunSeconds(0.5));  // the home panel's fade-in
-        if (withShareSheet)
-            ZuGameManager::Instance->platform().shareSheet = &shareSheet;
+        // The app's own desktop share sheet is swapped for the recording one, or taken away.
+        ZuGameManager::Instance->platform().shareSheet = withShareSheet ? &shareSheet : nullptr;
     }
 
     void OpenPanel() {

@@ -235,10 +235,20 @@ TEST_F(ResultPanelTest, TitleBarShowsTheWeekOfStartUp) {
               std::vector<std::string>{"March 1 ~ March 8"});
 }
 
+TEST_F(ResultPanelTest, TheRecordersPreviewReachesTheButton) {
+    ZuUIResultGIFShareContainerBtn& share = *Panel().shareBtn;
+    RunToResult(4);
+    game->RunSeconds(2.0);
+    EXPECT_EQ(share.img->texture, platform::GifRecorder::kPreviewTexture);
+    EXPECT_FLOAT_EQ(share.canvasGroup->alpha, 1.0f);
+}
+
 TEST_F(ResultPanelTest, GifPreviewComesInOnceTheRecorderHasAPicture) {
     ZuUIResultGIFShareContainerBtn& share = *Panel().shareBtn;
     ASSERT_NE(GM().gifElement, nullptr);
     ASSERT_EQ(GM().gifElement->previewImage(), share.img);
+    // The recorder leaves the image alone from here: the picture comes when the test gives it.
+    GM().gifElement->SetPreviewImage(nullptr);
     RunToResult(4);
     game->RunSeconds(2.0);
     EXPECT_FLOAT_EQ(share.canvasGroup->alpha, 0.0f) << "no GIF yet: stays invisible";
@@ -246,6 +256,7 @@ TEST_F(ResultPanelTest, GifPreviewComesInOnceTheRecorderHasAPicture) {
     Tap(share.gameObject());
     EXPECT_EQ(Clicks().back(), "warning");
 
+    GM().gifElement->SetPreviewImage(share.img);
     share.img->texture = "GifCapture.gif";
     game->RunSeconds(0.5);
     EXPECT_FLOAT_EQ(share.canvasGroup->alpha, 1.0f);

@@ -249,7 +249,7 @@ int UiDrawList::WrapLines(const std::string& text, float maxWidth) {
             space = UINT32_MAX;
             continue;
         }
-        const float advance = f.Glyph(c).advance;
+        const float advance = f.Glyph(UiFontMetrics::CodepointAt(text, i)).advance;
         if (c == ' ') {
             space = i;
             widthAtSpace = width;
@@ -325,7 +325,7 @@ void UiDrawList::AddText(const TextLabel& label, const UIRect& rect, float alpha
                 const char c = text[i];
                 if (Continuation(c))
                     continue;
-                const UiGlyph& g = f.Glyph(c);
+                const UiGlyph& g = f.Glyph(UiFontMetrics::CodepointAt(text, i));
                 if (g.x1 > g.x0 && g.y1 > g.y0) {
                     q.min = {pen + g.x0 * scale, baseline - g.y1 * scale};
                     q.max = {pen + g.x1 * scale, baseline - g.y0 * scale};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -18,8 +19,9 @@ struct UiGlyph {
 
 class UiFontMetrics {
   public:
+    // Printable Latin-1: ASCII and the accented letters of the western European languages.
     static constexpr int kFirst = 32;
-    static constexpr int kCount = 95;
+    static constexpr int kCount = 224;
 
     // The height glyphs were baked at: a label of font size N draws them N / pixelHeight large.
     float pixelHeight = 0.0f;
@@ -30,8 +32,11 @@ class UiFontMetrics {
     std::array<UiGlyph, kCount> glyphs{};
 
     bool usable() const { return pixelHeight > 0.0f; }
-    // The glyph of a byte; a character outside printable ASCII draws as '?'.
-    const UiGlyph& Glyph(char c) const;
+    // The glyph of a code point; one outside printable Latin-1 draws as '?'.
+    const UiGlyph& Glyph(uint32_t codepoint) const;
+    // The code point of the UTF-8 character that starts at byte `i` (a stray or continuation
+    // byte reads as '?'; characters beyond Latin-1 keep their value and draw as '?').
+    static uint32_t CodepointAt(std::string_view text, size_t i);
     // Sum of advances, in baked pixels.
     float Measure(std::string_view text) const;
 };

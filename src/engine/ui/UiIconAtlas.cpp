@@ -52,6 +52,20 @@ constexpr NamedIcon kNames[] = {
     {"circle", UiIcon::Circle},
     {"rays", UiIcon::Rays},
     {"glow", UiIcon::Glow},
+    // The share targets get plain shapes of our own: a letter, a bird, a chat bubble.
+    {"facebook", UiIcon::LetterF},
+    {"twitter", UiIcon::Bird},
+    {"whatsapp", UiIcon::ChatBubble},
+    {"bag", UiIcon::Bag},
+    {"globe", UiIcon::Globe},
+    {"heart", UiIcon::Heart},
+    {"exit", UiIcon::Exit},
+    {"medal", UiIcon::Star},
+    {"licence", UiIcon::Check},
+    {"face", UiIcon::Face},
+    {"flag", UiIcon::Flag},
+    {"pattern", UiIcon::Pattern},
+    {"pole", UiIcon::Pole},
 };
 
 // Distance primitives, all in cell space.
@@ -235,6 +249,71 @@ float Shape(UiIcon icon, glm::vec2 p) {
         case UiIcon::Close:
             return Union(Segment(p, {-0.6f, -0.6f}, {0.6f, 0.6f}, 0.13f),
                          Segment(p, {-0.6f, 0.6f}, {0.6f, -0.6f}, 0.13f));
+        case UiIcon::LetterF: {
+            // A lower-case f: a stem curling over at the top, and its bar.
+            float d = Segment(p, {-0.05f, -0.8f}, {-0.05f, 0.35f}, 0.13f);
+            const float hook = std::max(Ring(p, {0.25f, 0.35f}, 0.3f, 0.13f), -(p.y - 0.35f));
+            d = Union(d, std::max(hook, -(p.x + 0.05f) - 0.13f));
+            return Union(d, Segment(p, {-0.4f, 0.05f}, {0.35f, 0.05f}, 0.11f));
+        }
+        case UiIcon::Bird: {
+            float d = Circle(p, {-0.05f, -0.1f}, 0.45f);
+            d = Union(d, Circle(p, {0.42f, 0.32f}, 0.24f));
+            d = Union(d, Polygon(p, {{0.6f, 0.42f}, {0.92f, 0.36f}, {0.62f, 0.24f}}));
+            d = Union(d, Polygon(p, {{-0.4f, 0.05f}, {-0.88f, 0.3f}, {-0.6f, -0.25f}}));
+            // The wing is a notch cut into the body.
+            return Cut(d, Segment(p, {-0.3f, 0.02f}, {0.15f, -0.18f}, 0.05f));
+        }
+        case UiIcon::ChatBubble: {
+            float d = Ring(p, {0.05f, 0.08f}, 0.62f, 0.1f);
+            d = Union(d, Polygon(p, {{-0.5f, -0.3f}, {-0.72f, -0.82f}, {-0.15f, -0.55f}}));
+            return Union(d, Circle(p, {0.05f, 0.08f}, 0.2f));
+        }
+        case UiIcon::Bag: {
+            const float handle = std::max(Ring(p, {0.0f, 0.32f}, 0.3f, 0.08f), -(p.y - 0.32f));
+            return Union(Box(p, {0.0f, -0.22f}, {0.62f, 0.5f}, 0.08f), handle);
+        }
+        case UiIcon::Globe: {
+            float d = Ring(p, {0.0f, 0.0f}, 0.8f, 0.07f);
+            d = Union(d, Ring(glm::vec2(p.x * 2.2f, p.y), {0.0f, 0.0f}, 0.8f, 0.14f));
+            d = Union(d, Segment(p, {-0.8f, 0.0f}, {0.8f, 0.0f}, 0.06f));
+            d = Union(d, Segment(p, {-0.66f, 0.42f}, {0.66f, 0.42f}, 0.06f));
+            return Union(d, Segment(p, {-0.66f, -0.42f}, {0.66f, -0.42f}, 0.06f));
+        }
+        case UiIcon::Heart: {
+            float d = Union(Circle(p, {-0.34f, 0.26f}, 0.38f), Circle(p, {0.34f, 0.26f}, 0.38f));
+            return Union(d, Polygon(p, {{-0.7f, 0.12f}, {0.7f, 0.12f}, {0.0f, -0.8f}}));
+        }
+        case UiIcon::Exit: {
+            float d = Cut(Box(p, {-0.3f, 0.0f}, {0.42f, 0.75f}, 0.04f),
+                          Box(p, {-0.3f, 0.0f}, {0.3f, 0.63f}));
+            d = Union(d, Segment(p, {-0.05f, 0.0f}, {0.62f, 0.0f}, 0.09f));
+            return Union(d, Polygon(p, {{0.5f, 0.3f}, {0.9f, 0.0f}, {0.5f, -0.3f}}));
+        }
+        case UiIcon::Face: {
+            float d = Ring(p, {0.0f, 0.0f}, 0.78f, 0.08f);
+            d = Union(d, Circle(p, {-0.28f, 0.22f}, 0.11f));
+            d = Union(d, Circle(p, {0.28f, 0.22f}, 0.11f));
+            return Union(d, std::max(Ring(p, {0.0f, 0.05f}, 0.42f, 0.07f), p.y + 0.02f));
+        }
+        case UiIcon::Flag: {
+            const float pole = Segment(p, {-0.6f, -0.85f}, {-0.6f, 0.8f}, 0.07f);
+            return Union(pole, Polygon(p, {{-0.55f, 0.8f}, {0.78f, 0.5f}, {-0.55f, 0.1f}}));
+        }
+        case UiIcon::Pattern: {
+            float d = Box(p, {-0.4f, 0.4f}, {0.32f, 0.32f}, 0.04f);
+            d = Union(d, Box(p, {0.4f, -0.4f}, {0.32f, 0.32f}, 0.04f));
+            d = Union(d, Cut(Box(p, {0.4f, 0.4f}, {0.32f, 0.32f}, 0.04f),
+                             Box(p, {0.4f, 0.4f}, {0.21f, 0.21f})));
+            return Union(d, Cut(Box(p, {-0.4f, -0.4f}, {0.32f, 0.32f}, 0.04f),
+                                Box(p, {-0.4f, -0.4f}, {0.21f, 0.21f})));
+        }
+        case UiIcon::Pole: {
+            float stripes = Segment(p, {-0.5f, -0.3f}, {-0.2f, 0.3f}, 0.08f);
+            stripes = Union(stripes, Segment(p, {-0.05f, -0.3f}, {0.25f, 0.3f}, 0.08f));
+            stripes = Union(stripes, Segment(p, {0.4f, -0.3f}, {0.7f, 0.3f}, 0.08f));
+            return Cut(Box(p, {0.0f, 0.0f}, {0.88f, 0.24f}, 0.22f), stripes);
+        }
         case UiIcon::Check:
             return Union(Segment(p, {-0.66f, 0.02f}, {-0.2f, -0.48f}, 0.13f),
                          Segment(p, {-0.2f, -0.48f}, {0.7f, 0.55f}, 0.13f));

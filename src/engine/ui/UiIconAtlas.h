@@ -44,6 +44,17 @@ enum class UiIcon : uint8_t {
     Circle,
     Rays,
     Glow,
+    LetterF,
+    Bird,
+    ChatBubble,
+    Bag,
+    Globe,
+    Heart,
+    Exit,
+    Face,
+    Flag,
+    Pattern,
+    Pole,
     Count
 };
 

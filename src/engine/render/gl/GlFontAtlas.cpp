@@ -60,20 +60,20 @@ bool GlFontAtlas::Load(const std::filesystem::path& fontFile, std::string* error
     }
     for (int i = 0; i < kCount; ++i) {
         float pen = 0.0f;
-        Glyph(static_cast<char>(kFirst + i), &pen, &q);
+        Glyph(static_cast<uint32_t>(kFirst + i), &pen, &q);
         metrics_.glyphs[static_cast<size_t>(i)] = {pen,  q.x0, q.y0, q.x1, q.y1,
                                                    q.s0, q.t0, q.s1, q.t1};
     }
     return true;
 }
 
-bool GlFontAtlas::Glyph(char c, float* x, Quad* quad) const {
-    const int index = static_cast<unsigned char>(c) - kFirst;
+bool GlFontAtlas::Glyph(uint32_t codepoint, float* x, Quad* quad) const {
+    const int64_t index = static_cast<int64_t>(codepoint) - kFirst;
     if (index < 0 || index >= kCount)
         return false;
     float y = 0.0f;
     stbtt_aligned_quad q;
-    stbtt_GetBakedQuad(chars_, kSize, kSize, index, x, &y, &q, 1);
+    stbtt_GetBakedQuad(chars_, kSize, kSize, static_cast<int>(index), x, &y, &q, 1);
     *quad = {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1};
     return true;
 }
@@ -82,7 +82,7 @@ float GlFontAtlas::Measure(std::string_view text) const {
     float x = 0.0f;
     Quad q{};
     for (char c : text)
-        Glyph(c, &x, &q);
+        Glyph(static_cast<unsigned char>(c), &x, &q);
     return x;
 }
 

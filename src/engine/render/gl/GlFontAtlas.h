@@ -36,14 +36,14 @@ class GlFontAtlas {
     float digitHeight() const { return digitHeight_; }
 
     // The quad of `c` with the pen at *x, which advances; false for a character without one.
-    bool Glyph(char c, float* x, Quad* quad) const;
+    bool Glyph(uint32_t codepoint, float* x, Quad* quad) const;
     float Measure(std::string_view text) const;
     // The same glyphs as plain data, for laying out screen text.
     const UiFontMetrics& metrics() const { return metrics_; }
 
   private:
-    static constexpr int kFirst = 32;
-    static constexpr int kCount = 95;
+    static constexpr int kFirst = UiFontMetrics::kFirst;
+    static constexpr int kCount = UiFontMetrics::kCount;
     static constexpr int kSize = 1024;
 
     stbtt_bakedchar chars_[kCount] = {};

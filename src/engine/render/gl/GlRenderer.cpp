@@ -441,7 +441,7 @@ void GlRenderer::AppendText(const Item& item) {
         float x = 0.0f;
         GlFontAtlas::Quad q{};
         for (char ch : text) {
-            if (!font_.Glyph(ch, &x, &q) || q.x1 <= q.x0)
+            if (!font_.Glyph(static_cast<unsigned char>(ch), &x, &q) || q.x1 <= q.x0)
                 continue;
             const float x0 = (startX + q.x0 + shift) * scale, x1 = (startX + q.x1 + shift) * scale;
             const float y0 = (-q.y0 - lift - shift) * scale, y1 = (-q.y1 - lift - shift) * scale;
