@@ -1,7 +1,11 @@
 #include "platform/desktop/DesktopUrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -48,6 +52,16 @@ bool DesktopUrlOpener::Open(const std::string& url) {
 }
 
 bool DesktopUrlOpener::PosixSpawn(const std::vector<std::string>& argv, std::string* error) {
+#ifdef __EMSCRIPTEN__
+    // In a page the browser opens the address itself, in a new tab; it was checked to be
+    // http(s) before it came here, and it goes to the browser as a string, never as code.
+    if (argv.size() < 2) {
+        *error = "no address";
+        return false;
+    }
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, argv[1].c_str());
+    return true;
+#else
     // Openers hand the address on and exit; the finished ones are collected here, so none is
     // left behind as a zombie (only our own children are waited for, without blocking).
     static std::vector<pid_t> children;
@@ -72,6 +86,7 @@ bool DesktopUrlOpener::PosixSpawn(const std::vector<std::string>& argv, std::str
     }
     children.push_back(pid);
     return true;
+#endif
 }
 
 }  // namespace platform

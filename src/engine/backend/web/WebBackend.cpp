@@ -136,15 +136,17 @@ void WebBackend::UnlockAudio() {
         return;
     audioUnlocked_ = true;
     // OpenAL's contexts live on Web Audio contexts that start suspended until a gesture.
+    // clang-format off
     EM_ASM({
-        if (typeof AL != = 'undefined' && AL.contexts) {
+        if (typeof AL !== 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var c = AL.contexts[id];
-                if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended')
+                if (c && c.audioCtx && c.audioCtx.state === 'suspended')
                     c.audioCtx.resume();
             }
         }
     });
+    // clang-format on
 }
 
 int WebBackend::FingerSlot(int identifier, bool create) {

@@ -4,6 +4,11 @@
 
 #include "engine/backend/Renderer.h"
 
+#ifdef __EMSCRIPTEN__
+// WebGL2's getBufferSubData, which Emscripten provides under the desktop name.
+extern "C" void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, void* data);
+#endif
+
 namespace engine {
 
 GlFrameCapture::~GlFrameCapture() {
@@ -139,18 +144,28 @@ const uint8_t* GlFrameCapture::Take(uint64_t frameNumber, int* width, int* heigh
         return nullptr;
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, oldest->pbo);
+#ifdef __EMSCRIPTEN__
+    // WebGL2 cannot map buffers; it copies them out (the fence said the copy will not wait).
+    staging_.resize(rowBytes * static_cast<size_t>(height_));
+    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size()),
+                       staging_.data());
+    const uint8_t* mapped = staging_.data();
+#else
     const auto* mapped = static_cast<const uint8_t*>(glMapBufferRange(
         GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(rowBytes * height_), GL_MAP_READ_BIT));
     if (!mapped) {
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
         return nullptr;
     }
+#endif
     // GL rows come bottom first.
     for (int y = 0; y < height_; ++y) {
         std::memcpy(pixels_.data() + rowBytes * static_cast<size_t>(y),
                     mapped + rowBytes * static_cast<size_t>(height_ - 1 - y), rowBytes);
     }
+#ifndef __EMSCRIPTEN__
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+#endif
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     *width = width_;
     *height = height_;

@@ -47,6 +47,7 @@ class GlFrameCapture {
     std::array<Slot, kSlots> slots_{};
     uint64_t requests_ = 0;
     std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> staging_;  // browsers copy pixel buffers out instead of mapping
 };
 
 }  // namespace engine
