@@ -1,6 +1,7 @@
 // Plays the browser build in Chromium at a phone's size: the page loads, the splash gives way
 // to the home screen, a tap on the play button starts a run, a held touch makes the cube jump,
-// a death leads to the result screen, and a reload keeps the best score. The game's trace
+// a death leads to the result screen with the GIF of the run saved, and a reload keeps the best
+// score. The game's trace
 // arrives as console lines. Screenshots and a measurement of the frame rate and the download
 // size go to the output folder.
 //
@@ -145,6 +146,10 @@ try {
   // Without more jumps the next wall ends the run.
   await waitFor('death', state('PlayDeadBegin'), 60);
   await waitFor('result screen', state('Result'), 20);
+  // Without threads the GIF is encoded a step per frame; it is done before long.
+  const gif = await waitFor('GIF of the run', (e) => e.ev === 'gif', 20);
+  result.gifSaved = gif.saved === true;
+  if (!result.gifSaved) fail(`the GIF of the run was not saved: ${JSON.stringify(gif)}`);
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(outDir, 'result.png') });
   const best = [...events].reverse().find((e) => e.ev === 'save' && e.key === 'bestScore');

@@ -1,12 +1,16 @@
 // GifEncoder: turns a set of RGBA frames into a GIF file on its own worker thread, at the
 // lowest scheduling priority the system offers, so a save never costs the main thread a
-// frame. One job at a time; the frames must stay untouched until the result has been taken.
+// frame. Where there are no threads (a browser page without them) it encodes in slices
+// instead: each TakeResult does one small step (one frame's histogram, the palette, one
+// frame's mapping, the file), so the work spreads over as many frames as the GIF has, twice.
+// One job at a time; the frames must stay untouched until the result has been taken.
 // The result is picked up on the main thread: TakeResult polls without waiting, Wait blocks
 // until the job ends (for runs whose every step must land on the same frame).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,9 +38,15 @@ struct GifEncodeResult {
     size_t bytes = 0;
 };
 
+class GifQuantizer;
+
 class GifEncoder {
   public:
-    GifEncoder() = default;
+    enum class Mode { Thread, Slices };
+    // Threads where the build has them.
+    static Mode DefaultMode();
+
+    explicit GifEncoder(Mode mode = DefaultMode());
     GifEncoder(const GifEncoder&) = delete;
     GifEncoder& operator=(const GifEncoder&) = delete;
     // Waits for a running job: its frames belong to the owner, who is going away.
@@ -44,7 +54,8 @@ class GifEncoder {
 
     // Starts `job` on a new worker thread; false when a job is still running or untaken.
     bool Start(GifEncodeJob job);
-    bool busy() const { return worker_.joinable(); }
+    bool busy() const { return worker_.joinable() || slices_ != nullptr; }
+    Mode mode() const { return mode_; }
     // The finished job's result, once; nullopt while it runs or when there is none.
     std::optional<GifEncodeResult> TakeResult();
     // Blocks until the running job ends and returns its result; nullopt when idle.
@@ -57,7 +68,13 @@ class GifEncoder {
     void SetWorkerStartHookForTesting(std::function<void()> hook) { startHook_ = std::move(hook); }
 
   private:
+    struct Slices;
     static void LowerThisThreadsPriority();
+    // One step of a sliced job; true once its result is ready.
+    bool RunSlice();
+
+    Mode mode_;
+    std::unique_ptr<Slices> slices_;
 
     std::thread worker_;
     std::mutex mutex_;

@@ -10,21 +10,9 @@
 #include <filesystem>
 #include <vector>
 
-#if !defined(__EMSCRIPTEN__)
 #include <gif_lib.h>
-#endif
 
 namespace platform {
-
-#if defined(__EMSCRIPTEN__)
-
-std::string GifFileWriter::Encode(const GifAnimation&, std::string* error) {
-    if (error)
-        *error = "this build cannot write GIF files";
-    return {};
-}
-
-#else
 
 namespace {
 
@@ -139,8 +127,6 @@ std::string GifFileWriter::Encode(const GifAnimation& a, std::string* error) {
         return fail("write", lastError);
     return out;
 }
-
-#endif
 
 bool GifFileWriter::Write(const std::string& path, const GifAnimation& animation,
                           std::string* error) {

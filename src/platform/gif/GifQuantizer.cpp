@@ -47,20 +47,34 @@ GifQuantizer::GifQuantizer(Options options) : options_(options) {
 }
 
 void GifQuantizer::BuildPalette(const uint8_t* const* frames, int count, int width, int height) {
-    // Histogram of 6-bit cells, keeping the exact colour sums so centres are not rounded.
-    std::vector<uint32_t> weight(kCellCount, 0);
-    std::vector<std::array<uint32_t, 3>> sum(kCellCount, {0, 0, 0});
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (int f = 0; f < count; ++f) {
-        const uint8_t* p = frames[f];
-        for (size_t i = 0; i < pixels; ++i, p += 4) {
-            const int cell = CellOf(p[0], p[1], p[2]);
-            ++weight[cell];
-            sum[cell][0] += p[0];
-            sum[cell][1] += p[1];
-            sum[cell][2] += p[2];
-        }
+    for (int f = 0; f < count; ++f)
+        AddToHistogram(frames[f], width, height);
+    FinishPalette();
+}
+
+void GifQuantizer::AddToHistogram(const uint8_t* rgba, int width, int height) {
+    if (weight_.empty()) {
+        weight_.assign(kCellCount, 0);
+        sum_.assign(kCellCount, {0, 0, 0});
     }
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const uint8_t* p = rgba;
+    for (size_t i = 0; i < pixels; ++i, p += 4) {
+        const int cell = CellOf(p[0], p[1], p[2]);
+        ++weight_[cell];
+        sum_[cell][0] += p[0];
+        sum_[cell][1] += p[1];
+        sum_[cell][2] += p[2];
+    }
+}
+
+void GifQuantizer::FinishPalette() {
+    if (weight_.empty()) {
+        weight_.assign(kCellCount, 0);
+        sum_.assign(kCellCount, {0, 0, 0});
+    }
+    const std::vector<uint32_t>& weight = weight_;
+    const std::vector<std::array<uint32_t, 3>>& sum = sum_;
     std::vector<Point> points;
     for (int cell = 0; cell < kCellCount; ++cell) {
         if (const uint32_t w = weight[cell]) {
@@ -87,6 +101,9 @@ void GifQuantizer::BuildPalette(const uint8_t* const* frames, int count, int wid
         }
     }
     cells_.assign(kCellCount, kUnset);
+    // The histogram is done with; the next palette starts from an empty one.
+    std::vector<uint32_t>().swap(weight_);
+    std::vector<std::array<uint32_t, 3>>().swap(sum_);
 }
 
 void GifQuantizer::MedianCut(std::vector<Point>& points,

@@ -32,6 +32,10 @@ class GifQuantizer {
 
     // Builds the palette from `count` RGBA frames of width x height.
     void BuildPalette(const uint8_t* const* frames, int count, int width, int height);
+    // The same in steps, for callers that spread the work over several frames: each frame's
+    // colours into the histogram, then the palette from it (which frees the histogram).
+    void AddToHistogram(const uint8_t* rgba, int width, int height);
+    void FinishPalette();
     const GifPalette& palette() const { return palette_; }
     // Writes one palette index per pixel of `rgba` into `indices`.
     void Map(const uint8_t* rgba, int width, int height, uint8_t* indices);
@@ -49,6 +53,10 @@ class GifQuantizer {
     Options options_;
     GifPalette palette_;
     std::vector<uint32_t> cells_;  // 2^18 cells: nearest | second << 8, or kUnset
+    // The histogram of 6-bit cells, with the exact colour sums so centres are not rounded;
+    // held only between the first AddToHistogram and FinishPalette.
+    std::vector<uint32_t> weight_;
+    std::vector<std::array<uint32_t, 3>> sum_;
 };
 
 }  // namespace platform
