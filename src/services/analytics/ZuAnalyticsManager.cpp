@@ -79,28 +79,6 @@ const char* ZuAnalyticsManager::ProgressStatusName(ZuAnalyticsProgressStatus sta
     return "None";
 }
 
-const char* ZuAnalyticsManager::ChallengeTypeName(ZuChallengeType type) {
-    switch (type) {
-        case ZuChallengeType::None:
-            return "None";
-        case ZuChallengeType::ScoreDailyTotal:
-            return "ScoreDailyTotal";
-        case ZuChallengeType::ScoreDailyBest:
-            return "ScoreDailyBest";
-        case ZuChallengeType::CoinPlayTotal:
-            return "CoinPlayTotal";
-        case ZuChallengeType::ContinueDailyTotal:
-            return "ContinueDailyTotal";
-        case ZuChallengeType::StepDailyTotal:
-            return "StepDailyTotal";
-        case ZuChallengeType::PortalDailyTotal:
-            return "PortalDailyTotal";
-        case ZuChallengeType::End:
-            return "End";
-    }
-    return "None";
-}
-
 void ZuAnalyticsManager::AddVirtualCurrency(const std::string& currency, float resultAmount,
                                             float addAmount,
                                             ZuAnalyticsAddVirtualCurrencyType addType,
@@ -124,7 +102,7 @@ void ZuAnalyticsManager::Progress(ZuAnalyticsProgressStatus status, ZuChallengeT
         return;
     if (status != ZuAnalyticsProgressStatus::Start && status != ZuAnalyticsProgressStatus::Complete)
         return;
-    analytics->Progress(ProgressStatusName(status), ChallengeTypeName(challengeType),
+    analytics->Progress(ProgressStatusName(status), ZuChallengeTypeName(challengeType),
                         bestScoreUserLevel, playCountUserLevel, percent);
 }
 

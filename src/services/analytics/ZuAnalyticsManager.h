@@ -59,5 +59,4 @@ class ZuAnalyticsManager : public engine::Component,
     static const char* AddTypeName(ZuAnalyticsAddVirtualCurrencyType type);
     static const char* SubtractTypeName(ZuAnalyticsSubtractVirtualCurrencyType type);
     static const char* ProgressStatusName(ZuAnalyticsProgressStatus status);
-    static const char* ChallengeTypeName(ZuChallengeType type);
 };

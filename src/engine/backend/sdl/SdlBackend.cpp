@@ -170,23 +170,6 @@ void SdlBackend::QueueCentre(Engine& engine, PointerPhase phase, int id) {
     engine.input().QueuePointer(e);
 }
 
-int SdlBackend::FingerSlot(SDL_FingerID finger, bool create) {
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (fingerUsed_[i] && fingers_[i] == finger)
-            return i;
-    }
-    if (!create)
-        return -1;
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (!fingerUsed_[i]) {
-            fingerUsed_[i] = true;
-            fingers_[i] = finger;
-            return i;
-        }
-    }
-    return -1;
-}
-
 void SdlBackend::UpdatePause(Engine& engine) {
     const bool paused = !focused_ || minimized_ || backgrounded_;
     if (paused == paused_)
@@ -320,7 +303,7 @@ void SdlBackend::PollEvents(Engine& engine) {
                 break;
             }
             case SDL_FINGERMOTION: {
-                const int slot = FingerSlot(e.tfinger.fingerId, false);
+                const int slot = fingers_.Find(e.tfinger.fingerId, false);
                 if (slot < 0)
                     break;
                 const WindowMetrics m = metrics();
@@ -332,7 +315,7 @@ void SdlBackend::PollEvents(Engine& engine) {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP: {
                 const bool down = e.type == SDL_FINGERDOWN;
-                const int slot = FingerSlot(e.tfinger.fingerId, down);
+                const int slot = fingers_.Find(e.tfinger.fingerId, down);
                 if (slot < 0)
                     break;
                 const WindowMetrics m = metrics();
@@ -341,7 +324,7 @@ void SdlBackend::PollEvents(Engine& engine) {
                 QueuePointer(engine, down ? PointerPhase::Down : PointerPhase::Up,
                              kFirstFingerId + slot, px, py);
                 if (!down)
-                    fingerUsed_[slot] = false;
+                    fingers_.Release(slot);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:

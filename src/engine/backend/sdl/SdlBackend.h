@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/FingerSlots.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -57,7 +58,6 @@ class SdlBackend : public Backend {
     void QueuePointer(Engine& engine, PointerPhase phase, int id, float px, float py);
     void QueueCentre(Engine& engine, PointerPhase phase, int id);
     void UpdatePause(Engine& engine);
-    int FingerSlot(SDL_FingerID finger, bool create);
 
     std::chrono::steady_clock::time_point start_;
     SDL_Window* window_ = nullptr;
@@ -74,8 +74,7 @@ class SdlBackend : public Backend {
     bool keyHold_ = false;
     bool padHold_ = false;
     int vsync_ = -1;
-    SDL_FingerID fingers_[kMaxFingers] = {};
-    bool fingerUsed_[kMaxFingers] = {};
+    FingerSlots<SDL_FingerID, kMaxFingers> fingers_;
 };
 
 }  // namespace engine

@@ -149,23 +149,6 @@ void WebBackend::UnlockAudio() {
     // clang-format on
 }
 
-int WebBackend::FingerSlot(int identifier, bool create) {
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (fingerUsed_[i] && fingers_[i] == identifier)
-            return i;
-    }
-    if (!create)
-        return -1;
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (!fingerUsed_[i]) {
-            fingerUsed_[i] = true;
-            fingers_[i] = identifier;
-            return i;
-        }
-    }
-    return -1;
-}
-
 EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto* b = static_cast<WebBackend*>(self);
     for (int i = 0; i < e->numTouches; ++i) {
@@ -175,12 +158,12 @@ EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self)
         const float x = static_cast<float>(t.targetX);
         const float y = static_cast<float>(t.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            const int slot = b->FingerSlot(t.identifier, true);
+            const int slot = b->fingers_.Find(t.identifier, true);
             if (slot >= 0)
                 b->Push(PointerPhase::Down, kFirstFingerId + slot, x, y);
             b->UnlockAudio();
         } else {
-            const int slot = b->FingerSlot(t.identifier, false);
+            const int slot = b->fingers_.Find(t.identifier, false);
             if (slot < 0)
                 continue;
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
@@ -189,7 +172,7 @@ EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self)
                 b->Push(
                     type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? PointerPhase::Exit : PointerPhase::Up,
                     kFirstFingerId + slot, x, y);
-                b->fingerUsed_[slot] = false;
+                b->fingers_.Release(slot);
             }
         }
     }

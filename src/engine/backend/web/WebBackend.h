@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/FingerSlots.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -68,7 +69,6 @@ class WebBackend : public Backend {
     void Push(PointerPhase phase, int id, float cssX, float cssY, bool centre = false);
     void FitCanvas();
     void UnlockAudio();
-    int FingerSlot(int identifier, bool create);
 
     double start_ = 0.0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
@@ -86,8 +86,7 @@ class WebBackend : public Backend {
     int pixelWidth_ = 1;
     int pixelHeight_ = 1;
     double pixelRatio_ = 1.0;
-    std::array<int, kMaxFingers> fingers_{};
-    std::array<bool, kMaxFingers> fingerUsed_{};
+    FingerSlots<int, kMaxFingers> fingers_;
 };
 
 }  // namespace engine
