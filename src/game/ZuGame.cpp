@@ -252,29 +252,28 @@ engine::GameObject& ZuGame::Build(engine::Engine& engine, const platform::Platfo
     engine.CreateObject("Attribution")
         .AddComponent<platform::AttributionTracker>(platform.settings);
     return manager;
-    }
+}
 
-    engine::GameObject* ZuGame::TryBuild(engine::Engine & engine,
-                                         const platform::Platform& platform, std::string* error) {
-        // Resources reports a bad template (also a nested one) in the log and builds on without
-        // it; at start-up that is a broken install, so the first such report fails the build.
-        std::string first;
-        const int sink = engine.log().Attach([&first](engine::LogLevel level,
-                                                      std::string_view msg) {
-            if (level == engine::LogLevel::Error && first.empty() && msg.rfind("Resource ", 0) == 0)
-                first = std::string(msg);
-        });
-        engine::GameObject& manager = Build(engine, platform);
-        // The pools load these on their first state, after start-up; check them now.
-        for (const char* pooled : {ZuTDObstacleContainer::strObstaclePrefabPath,
-                                   ZuTDPlatformContainer::strPlatformColPrefabPath,
-                                   ZuTDPlatformContainer::strPlatformBrickPrefabPath,
-                                   ZuTDPlatformContainer::strPlatformBrickTopPrefabPath})
-            engine.resources().LoadTemplate(pooled);
-        engine.log().Detach(sink);
-        if (first.empty())
-            return &manager;
-        if (error)
-            *error = "the game's data is incomplete: " + first;
-        return nullptr;
-    }
+engine::GameObject* ZuGame::TryBuild(engine::Engine& engine, const platform::Platform& platform,
+                                     std::string* error) {
+    // Resources reports a bad template (also a nested one) in the log and builds on without
+    // it; at start-up that is a broken install, so the first such report fails the build.
+    std::string first;
+    const int sink = engine.log().Attach([&first](engine::LogLevel level, std::string_view msg) {
+        if (level == engine::LogLevel::Error && first.empty() && msg.rfind("Resource ", 0) == 0)
+            first = std::string(msg);
+    });
+    engine::GameObject& manager = Build(engine, platform);
+    // The pools load these on their first state, after start-up; check them now.
+    for (const char* pooled : {ZuTDObstacleContainer::strObstaclePrefabPath,
+                               ZuTDPlatformContainer::strPlatformColPrefabPath,
+                               ZuTDPlatformContainer::strPlatformBrickPrefabPath,
+                               ZuTDPlatformContainer::strPlatformBrickTopPrefabPath})
+        engine.resources().LoadTemplate(pooled);
+    engine.log().Detach(sink);
+    if (first.empty())
+        return &manager;
+    if (error)
+        *error = "the game's data is incomplete: " + first;
+    return nullptr;
+}

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
-#include "progression/ZuUIDailyRewardPanel.h"
 #include "progression/ZuUICharacterPanel.h"
+#include "progression/ZuUIDailyRewardPanel.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUIHomePanel.h"
 #include "ui/ZuUINaviContainer.h"

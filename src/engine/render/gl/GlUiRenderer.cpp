@@ -97,7 +97,8 @@ void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint
     batches_.clear();
     for (size_t i = 0; i < count; ++i) {
         const UiQuad& q = quads[i];
-        const GLuint image = NeedsImage(q.kind) && q.texture ? textures.GetByPath(*q.texture, log) : 0;
+        const GLuint image =
+            NeedsImage(q.kind) && q.texture ? textures.GetByPath(*q.texture, log) : 0;
         if (batches_.empty() || (image && batches_.back().image && batches_.back().image != image))
             batches_.push_back({image, static_cast<uint32_t>(i), 0});
         Batch& b = batches_.back();
