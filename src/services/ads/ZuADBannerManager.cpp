@@ -13,23 +13,14 @@ void ZuADBannerManager::Start() {
 }
 
 bool ZuADBannerManager::HasAd() const {
-    for (ZuADFrame* frame : lAdFrame) {
-        if (frame && frame->HasBanner())
-            return true;
-    }
-    return false;
+    return ZuADFrame::FirstReady(lAdFrame, 0, &ZuADFrame::HasBanner) != nullptr;
 }
 
 void ZuADBannerManager::ShowAd() {
-    const int count = static_cast<int>(lAdFrame.size());
-    for (int i = 0; i < count; ++i) {
-        ZuADFrame* frame = lAdFrame[static_cast<size_t>((showIndex + i) % count)];
-        if (frame && frame->HasBanner()) {
-            showIndex = (showIndex + i) % count;
-            frame->ShowBanner();
-            shownADFrame = frame;
-            return;
-        }
+    if (ZuADFrame* frame =
+            ZuADFrame::FirstReady(lAdFrame, showIndex, &ZuADFrame::HasBanner, &showIndex)) {
+        frame->ShowBanner();
+        shownADFrame = frame;
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -11,6 +12,23 @@ class ZuADFrame : public engine::Component {
   public:
     // The network's name as analytics reports it with every ad shown or clicked.
     std::string adName = "Unknown";
+
+    // The first adapter from `start` on (wrapping round) that `has` finds ready, with its
+    // index written to `index` when given; nullptr when none is.
+    static ZuADFrame* FirstReady(const std::vector<ZuADFrame*>& frames, int start,
+                                 bool (ZuADFrame::*has)(), int* index = nullptr) {
+        const int count = static_cast<int>(frames.size());
+        for (int i = 0; i < count; ++i) {
+            const int at = ((start % count) + count + i) % count;
+            ZuADFrame* frame = frames[static_cast<size_t>(at)];
+            if (frame && (frame->*has)()) {
+                if (index)
+                    *index = at;
+                return frame;
+            }
+        }
+        return nullptr;
+    }
 
     virtual void FetchBanner() {}
     virtual bool HasBanner() { return false; }

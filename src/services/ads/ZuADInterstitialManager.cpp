@@ -13,13 +13,7 @@ void ZuADInterstitialManager::Start() {
 }
 
 ZuADFrame* ZuADInterstitialManager::FrameWithAd() const {
-    const int count = static_cast<int>(lAdFrame.size());
-    for (int i = 0; i < count; ++i) {
-        ZuADFrame* frame = lAdFrame[static_cast<size_t>((showIndex + i) % count)];
-        if (frame && frame->HasInterstitial())
-            return frame;
-    }
-    return nullptr;
+    return ZuADFrame::FirstReady(lAdFrame, showIndex, &ZuADFrame::HasInterstitial);
 }
 
 bool ZuADInterstitialManager::HasAd() const {
@@ -42,10 +36,7 @@ void ZuADInterstitialManager::ShowAd() {
     // Without a loaded ad nothing would ever close the blocker or bring the music back.
     if (!frame || isShown)
         return;
-    for (size_t i = 0; i < lAdFrame.size(); ++i) {
-        if (lAdFrame[i] == frame)
-            showIndex = static_cast<int>(i);
-    }
+    ZuADFrame::FirstReady(lAdFrame, showIndex, &ZuADFrame::HasInterstitial, &showIndex);
     if (ZuSoundManager::Instance)
         ZuSoundManager::Instance->StopBGM();
     if (ZuUIScreenBlockBtn::Instance)

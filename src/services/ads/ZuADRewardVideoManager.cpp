@@ -23,13 +23,7 @@ void ZuADRewardVideoManager::Start() {
 }
 
 ZuADFrame* ZuADRewardVideoManager::FrameWithAd() const {
-    const int count = static_cast<int>(lAdFrame.size());
-    for (int i = 0; i < count; ++i) {
-        ZuADFrame* frame = lAdFrame[static_cast<size_t>((showIndex + i) % count)];
-        if (frame && frame->HasRewardVideo())
-            return frame;
-    }
-    return nullptr;
+    return ZuADFrame::FirstReady(lAdFrame, showIndex, &ZuADFrame::HasRewardVideo);
 }
 
 bool ZuADRewardVideoManager::HasAd() const {
@@ -44,10 +38,7 @@ void ZuADRewardVideoManager::ShowAd(bool soundEnable, ZuAdRewardType _rewardType
                                ZuAdRewardTypeName(_rewardType));
         return;
     }
-    for (size_t i = 0; i < lAdFrame.size(); ++i) {
-        if (lAdFrame[i] == frame)
-            showIndex = static_cast<int>(i);
-    }
+    ZuADFrame::FirstReady(lAdFrame, showIndex, &ZuADFrame::HasRewardVideo, &showIndex);
     // 1. Memory no longer referenced goes before the video needs it.
     engine().resources().UnloadUnusedAssets();
     // 2. No interstitial right after a video.
