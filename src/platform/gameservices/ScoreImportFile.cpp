@@ -1,5 +1,8 @@
 #include "platform/gameservices/ScoreImportFile.h"
 
+#include "platform/gameservices/PlayerName.h"
+#include "platform/gameservices/ServiceId.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -10,52 +13,9 @@ namespace platform {
 
 namespace {
 
-bool IsIdChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '-' || c == ':';
-}
-
 // Empty when `id` is a good id, else why not.
 std::string CheckId(std::string_view id, const char* what) {
-    if (id.empty())
-        return fmt::format("the {} is empty", what);
-    if (id.size() > ScoreImportFile::kMaxIdLength)
-        return fmt::format("the {} is longer than {} characters", what,
-                           ScoreImportFile::kMaxIdLength);
-    for (char c : id)
-        if (!IsIdChar(c))
-            return fmt::format("the {} may hold only letters, digits and . _ - :", what);
-    return {};
-}
-
-// Counts UTF-8 code points; false for malformed UTF-8 or control characters.
-bool CheckAlias(std::string_view alias, size_t* length) {
-    size_t n = 0;
-    for (size_t i = 0; i < alias.size();) {
-        const auto c = static_cast<unsigned char>(alias[i]);
-        int extra = 0;
-        if (c < 0x20 || c == 0x7f)
-            return false;
-        if (c >= 0x80) {
-            if ((c & 0xe0) == 0xc0)
-                extra = 1;
-            else if ((c & 0xf0) == 0xe0)
-                extra = 2;
-            else if ((c & 0xf8) == 0xf0)
-                extra = 3;
-            else
-                return false;
-        }
-        if (i + static_cast<size_t>(extra) >= alias.size())
-            return false;
-        for (int k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(alias[i + static_cast<size_t>(k)]) & 0xc0) != 0x80)
-                return false;
-        i += 1 + static_cast<size_t>(extra);
-        ++n;
-    }
-    *length = n;
-    return true;
+    return ServiceId::Check(id, what);
 }
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
@@ -83,14 +43,8 @@ std::string CheckLine(std::string_view line, ImportedScore* out) {
         return e;
     if (f[1].substr(0, 6) == ScoreImportFile::kLocalPlayerPrefix)
         return fmt::format("player id \"{}\" is reserved for this device's player", f[1]);
-    size_t aliasLength = 0;
-    if (f[2].empty())
-        return "the name is empty";
-    if (!CheckAlias(f[2], &aliasLength))
-        return "the name is not UTF-8 text without control characters";
-    if (aliasLength > ScoreImportFile::kMaxAliasLength)
-        return fmt::format("the name is longer than {} characters",
-                           ScoreImportFile::kMaxAliasLength);
+    if (auto e = PlayerName::Check(f[2]); !e.empty())
+        return e;
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(f[3].data(), f[3].data() + f[3].size(), value);
     if (f[3].empty() || ec != std::errc() || end != f[3].data() + f[3].size())
