@@ -107,7 +107,8 @@ struct GameServer::Call {
 
     void Answer(const json& j, int status = 200) {
         res.status = status;
-        res.set_content(j.dump(), "application/json");
+        // Text the request carried may be malformed; it is replaced, never a reason to fail.
+        res.set_content(j.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
     }
     void Refuse(int status, std::string code, std::string reason) {
         Answer(json{{"error", std::move(code)}, {"reason", std::move(reason)}}, status);
