@@ -196,6 +196,8 @@ void GameServer::AddCors(const httplib::Request& req, httplib::Response& res) co
 void GameServer::Route() {
     httplib::Server& h = *http_;
     h.set_payload_max_length(settings_.maxBodyBytes);
+    // Answers are small: without this each one waits for the client's delayed acknowledgement.
+    h.set_tcp_nodelay(true);
     h.set_read_timeout(5);
     h.set_write_timeout(5);
     h.set_keep_alive_timeout(5);
