@@ -55,6 +55,23 @@ int64_t ScoreOf(const RedisValue& v) {
     return ec == std::errc() ? static_cast<int64_t>(std::llround(d)) : 0;
 }
 
+// Empty when `name` follows the game's name rule, else why not.
+std::string NameFault(std::string_view name) {
+    switch (PlayerName::Find(name)) {
+    case PlayerName::Fault::None:
+        return {};
+    case PlayerName::Fault::Empty:
+        return "the name is empty";
+    case PlayerName::Fault::NotUtf8:
+        return "the name is not UTF-8 text";
+    case PlayerName::Fault::ControlCharacter:
+        return "the name holds a control character";
+    case PlayerName::Fault::TooLong:
+        break;
+    }
+    return "the name is longer than " + std::to_string(PlayerName::kMaxLength) + " characters";
+}
+
 bool ValidSecretChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_';
@@ -292,7 +309,7 @@ void GameServer::SignIn(Call& call) {
     if (!b.contains("name") || !b["name"].is_string())
         return call.Refuse(400, "bad_name", "the name is missing");
     const std::string name = b["name"].get<std::string>();
-    if (auto why = PlayerName::Check(name); !why.empty())
+    if (auto why = NameFault(name); !why.empty())
         return call.Refuse(400, "bad_name", why);
 
     // The first device to sign in with an id owns it; the others must show the same secret.
