@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "platform/gameservices/PlayerName.h"
 #include "platform/gameservices/ServiceId.h"
@@ -58,16 +59,16 @@ int64_t ScoreOf(const RedisValue& v) {
 // Empty when `name` follows the game's name rule, else why not.
 std::string NameFault(std::string_view name) {
     switch (PlayerName::Find(name)) {
-    case PlayerName::Fault::None:
-        return {};
-    case PlayerName::Fault::Empty:
-        return "the name is empty";
-    case PlayerName::Fault::NotUtf8:
-        return "the name is not UTF-8 text";
-    case PlayerName::Fault::ControlCharacter:
-        return "the name holds a control character";
-    case PlayerName::Fault::TooLong:
-        break;
+        case PlayerName::Fault::None:
+            return {};
+        case PlayerName::Fault::Empty:
+            return "the name is empty";
+        case PlayerName::Fault::NotUtf8:
+            return "the name is not UTF-8 text";
+        case PlayerName::Fault::ControlCharacter:
+            return "the name holds a control character";
+        case PlayerName::Fault::TooLong:
+            break;
     }
     return "the name is longer than " + std::to_string(PlayerName::kMaxLength) + " characters";
 }
@@ -182,12 +183,20 @@ int GameServer::Bind(std::string* error) {
 }
 
 bool GameServer::Serve() {
-    return http_->listen_after_bind();
+    serving_ = true;
+    const bool ok = stopped_ || http_->listen_after_bind();
+    finished_ = true;
+    return ok;
 }
 
 void GameServer::Stop() {
-    if (http_)
-        http_->stop();
+    stopped_ = true;
+    if (!http_)
+        return;
+    // A stop asked for while Serve is starting must wait until it listens, or it is lost.
+    for (int i = 0; i < 2000 && serving_ && !finished_ && !http_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_->stop();
 }
 
 bool GameServer::KnowsBoard(const std::string& id) const {

@@ -13,6 +13,7 @@
 //   server.Serve();                   // until Stop() from another thread
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,9 @@ class GameServer {
     std::unique_ptr<RedisPool> redis_;
     std::unique_ptr<TokenSigner> signer_;
     std::unique_ptr<httplib::Server> http_;
+    std::atomic<bool> serving_{false};   // Serve has been entered
+    std::atomic<bool> stopped_{false};   // Stop has been asked for
+    std::atomic<bool> finished_{false};  // Serve has returned
 };
 
 }  // namespace server
