@@ -73,16 +73,16 @@ std::string CheckId(std::string_view id, const char* what) {
 // Empty when `alias` is a good name, else why not.
 std::string CheckAlias(std::string_view alias) {
     switch (PlayerName::Find(alias)) {
-    case PlayerName::Fault::None:
-        return {};
-    case PlayerName::Fault::Empty:
-        return "the name is empty";
-    case PlayerName::Fault::NotUtf8:
-        return fmt::format("the name {} is not UTF-8 text", Quote(alias));
-    case PlayerName::Fault::ControlCharacter:
-        return fmt::format("the name {} holds a control character", Quote(alias));
-    case PlayerName::Fault::TooLong:
-        break;
+        case PlayerName::Fault::None:
+            return {};
+        case PlayerName::Fault::Empty:
+            return "the name is empty";
+        case PlayerName::Fault::NotUtf8:
+            return fmt::format("the name {} is not UTF-8 text", Quote(alias));
+        case PlayerName::Fault::ControlCharacter:
+            return fmt::format("the name {} holds a control character", Quote(alias));
+        case PlayerName::Fault::TooLong:
+            break;
     }
     return fmt::format("the name {} is longer than {} characters", Quote(alias),
                        ScoreImportFile::kMaxAliasLength);
