@@ -40,8 +40,16 @@ void ZuUINaviRankContainer::SetRank(int newRank) {
     }
     // Nothing to compare with: no rank shown yet, or "unranked", which is no rank either, so
     // the first rank the services report is not shown as a climb of 999+.
-    if (previous <= 0 || previous == MaxRank)
+    if (previous <= 0 || previous == MaxRank) {
+        // A change shown before the rank was lost (a sign-out) says nothing about this one.
+        if (previous == MaxRank) {
+            if (addRankArrow)
+                addRankArrow->SetEnabled(false);
+            if (addRankText)
+                addRankText->SetEnabled(false);
+        }
         return;
+    }
     if (addRankArrow)
         addRankArrow->SetEnabled(true);
     if (addRankText)
@@ -56,13 +64,16 @@ void ZuUINaviRankContainer::SetRank(int newRank) {
     const glm::vec4& c = better ? rankUpColor : rankDownColor;
     if (currRankText)
         currRankText->AniColor(rankDefaultColor, c, rankDefaultColor, 1.0f, engine::Ease::Linear);
+    // The arrow and the change are small: drawn opaque in the flash's hue, they stay
+    // readable over a dark sky.
+    const glm::vec4 mark{c.r, c.g, c.b, 1.0f};
     if (addRankText) {
         addRankText->SetText(buf);
-        addRankText->color = c;
+        addRankText->color = mark;
         ZuUITrace::Text(engine(), addRankText->gameObject(), buf);
     }
     if (addRankArrow) {
-        addRankArrow->color = c;
+        addRankArrow->color = mark;
         addRankArrow->transform().SetLocalScale(
             {vec3AddRankArrowScale.x, better ? 1.0f : -1.0f, vec3AddRankArrowScale.z});
     }

@@ -30,6 +30,7 @@
 #include "progression/ZuUICharacterUnlockSharePanel.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUINaviBestScoreContainer.h"
+#include "ui/ZuUINaviCoinContainer.h"
 #include "ui/ZuUINaviContainer.h"
 #include "ui/ZuUINaviRankContainer.h"
 #include "ui/ZuUIResultLeaderboardContainer.h"
@@ -212,7 +213,10 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
             if (label < other)
                 EXPECT_FALSE(box.Overlaps(otherBox, 2.0f * s)) << path << " / " << other->Path();
         for (const auto& [icon, iconBox] : icons)
-            EXPECT_FALSE(box.Overlaps(iconBox, 2.0f * s)) << path << " / " << icon->Path();
+            EXPECT_FALSE(box.Overlaps(iconBox, 2.0f * s))
+                << path << " \"" << shown << "\" [" << box.min.x / s << ".." << box.max.x / s
+                << "] / " << icon->Path() << " [" << iconBox.min.x / s << ".." << iconBox.max.x / s
+                << "]";
     }
     for (const auto& [a, boxA] : icons)
         for (const auto& [b, boxB] : icons)
@@ -285,7 +289,12 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     ASSERT_TRUE(game.RunUntil(ZuGameState::Home));
     ASSERT_TRUE(game.RunSeconds(1.6));
     ZuDataManager& data = *ZuDataManager::Instance;
-    data.AddCoin(999999 - data.GetCurrCoin());
+    auto mostCoins = [&data] {
+        const int add = 999999 - data.GetCurrCoin();
+        data.AddCoin(add);
+        ZuUINaviCoinContainer::Instance->SetCoinCount(data.GetCurrCoin(), add);
+    };
+    mostCoins();
     data.SetBestScore(9999999);
     if (ZuUINaviContainer::Instance) {
         ZuUINaviContainer::Instance->bestScoreContainer->UpdateScore(false);
@@ -340,6 +349,8 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     for (int i = 0; i < 3; ++i)
         TapAt(game, "Reward Content Item " + std::to_string(i) + "/Content Btn");
     ASSERT_TRUE(game.RunSeconds(1.0));
+    mostCoins();  // again, after the rewards
+    ASSERT_TRUE(game.RunSeconds(4.0));
     check("daily rewards, waiting, reminders on");
     back();
 
