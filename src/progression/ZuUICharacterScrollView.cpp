@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ZuDataManager.h"
 #include "progression/ZuUICharacterItemBtn.h"
 #include "progression/ZuUICharacterPanel.h"
@@ -201,6 +202,12 @@ void ZuUICharacterScrollView::Show(ZuCharacterTextureType characterTextureType) 
     }
     for (size_t i = shown; i < arrItemBtn.size(); ++i)
         arrItemBtn[i]->Hide();
+    // Another kind starts at its first row; the same kind again keeps where the player was.
+    if (characterTextureType != scrolledType_) {
+        scrolledType_ = characterTextureType;
+        if (engine::ScrollRect* scroll = gameObject().GetComponentInChildren<engine::ScrollRect>())
+            scroll->ScrollToTop();
+    }
 }
 
 void ZuUICharacterScrollView::SetSelectedItem(ZuUICharacterItemBtn* itemBtn, bool isJustPurchased) {

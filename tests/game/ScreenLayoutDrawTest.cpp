@@ -206,12 +206,15 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
         EXPECT_TRUE(box.min.x >= rmin.x - slack && box.max.x <= rmax.x + slack &&
                     box.min.y >= rmin.y - slack && box.max.y <= rmax.y + slack)
             << path << " \"" << shown << "\" spills out of its rectangle";
-        if (auto it = drawnSize.find(label); it != drawnSize.end())
+        if (auto it = drawnSize.find(label); it != drawnSize.end()) {
             EXPECT_GE(it->second, kMinTextUnits - 0.5f)
                 << path << " \"" << shown << "\" is drawn too small to read";
-        for (const auto& [other, otherBox] : text)
-            if (label < other)
+        }
+        for (const auto& [other, otherBox] : text) {
+            if (label < other) {
                 EXPECT_FALSE(box.Overlaps(otherBox, 2.0f * s)) << path << " / " << other->Path();
+            }
+        }
         for (const auto& [icon, iconBox] : icons)
             EXPECT_FALSE(box.Overlaps(iconBox, 2.0f * s))
                 << path << " \"" << shown << "\" [" << box.min.x / s << ".." << box.max.x / s
@@ -220,8 +223,9 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
     }
     for (const auto& [a, boxA] : icons)
         for (const auto& [b, boxB] : icons)
-            if (a < b && !IsAncestor(a, b) && !IsAncestor(b, a))
+            if (a < b && !IsAncestor(a, b) && !IsAncestor(b, a)) {
                 EXPECT_FALSE(boxA.Overlaps(boxB, 2.0f * s)) << a->Path() << " / " << b->Path();
+            }
 
     // Every button a finger can reach on this screen takes it over 44 CSS pixels both ways.
     std::vector<const engine::GameObject*> stack{canvas};

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiFontMetrics.h"
 
@@ -103,8 +104,16 @@ void UiDrawList::Walk(const GameObject& object, const UIRect& parentRect, float 
         else if (const auto* label = dynamic_cast<const TextLabel*>(&c))
             AddText(*label, rect, alpha, rotation, pivot);
     }
+    // A mask cuts everything under it to its rectangle.
+    const glm::vec2 outerMin = clipMin_, outerMax = clipMax_;
+    if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
+        clipMin_ = glm::max(clipMin_, ToPixels(rect.min));
+        clipMax_ = glm::min(clipMax_, ToPixels(rect.max));
+    }
     for (size_t i = 0; i < object.childCount(); ++i)
         Walk(object.child(i), rect, alpha, rotation, pivot);
+    clipMin_ = outerMin;
+    clipMax_ = outerMax;
 }
 
 void UiDrawList::AddImage(const Image& image, const UIRect& rect, float alpha, float rotation,
