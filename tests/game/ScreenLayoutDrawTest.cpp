@@ -24,10 +24,15 @@
 #include "engine/ui/UiFontMetrics.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "platform/gameservices/sqlite/SqliteGameServices.h"
+#include "platform/services/RatePrompt.h"
 #include "progression/ZuUICharacterBuyConfirmPanel.h"
 #include "progression/ZuUICharacterItemBtn.h"
 #include "progression/ZuUICharacterScrollView.h"
 #include "progression/ZuUICharacterUnlockSharePanel.h"
+#include "services/ads/ZuADInterstitialManager.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "services/gameservices/ZuGameServiceManager.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUINaviBestScoreContainer.h"
 #include "ui/ZuUINaviCoinContainer.h"
@@ -172,9 +177,20 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
     const glm::vec2 pictureMax =
         pictureMin + glm::vec2(engine::Canvas::ReferenceWidth, engine::Canvas::ReferenceHeight) * s;
 
+    // What a later, nearly opaque fill across the whole picture covers (a screen in front of
+    // the others) is not seen, so it cannot be misread.
+    size_t firstSeen = 0;
+    for (size_t i = 0; i < list.quads().size(); ++i) {
+        const engine::UiQuad& q = list.quads()[i];
+        if (q.kind == engine::UiQuadKind::Solid && q.color.a >= 0.85f &&
+            q.min.x <= pictureMin.x + 0.5f && q.min.y <= pictureMin.y + 0.5f &&
+            q.max.x >= pictureMax.x - 0.5f && q.max.y >= pictureMax.y - 0.5f)
+            firstSeen = i + 1;
+    }
     std::map<const engine::GameObject*, Box> text, icons;
     std::map<const engine::GameObject*, float> drawnSize;
-    for (const engine::UiQuad& q : list.quads()) {
+    for (size_t i = firstSeen; i < list.quads().size(); ++i) {
+        const engine::UiQuad& q = list.quads()[i];
         if (q.kind == engine::UiQuadKind::Glyph) {
             text[q.source].Add(q);
             // The glyph's index sits in its atlas coordinates (LayoutFont): its drawn height
@@ -316,6 +332,40 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     };
     check("home");
 
+    // The service's own screens, with the longest names and scores beside the player's.
+    auto* services = dynamic_cast<platform::SqliteGameServices*>(
+        ZuGameManager::Instance->platform().gameServices);
+    ASSERT_NE(services, nullptr);
+    std::string importError;
+    const engine::DateTime now = game.engine().clock().Now();
+    ASSERT_TRUE(
+        services->Import({{"quillbop.score", "p:w", LongName('W'), INT64_MAX, now, 1},
+                          {"quillbop.score", "p:m", "Bob Builder " + LongName('M').substr(12),
+                           1234567890123LL, now, 2}},
+                         &importError))
+        << importError;
+    ZuGameServiceManager::Instance->ShowLeaderboardScore();
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("game services leaderboard");
+    TapAt(game, "Game Services Leaderboard/Close Btn");
+    ZuGameServiceManager::Instance->ShowAchievements();
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("game services achievements");
+    TapAt(game, "Game Services Achievements/Close Btn");
+    ASSERT_TRUE(game.RunSeconds(4.0));  // past the screen block the achievements button leaves
+
+    ZuGameManager::Instance->platform().ratePrompt->ShowNow(now);
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    check("rate prompt");
+    TapAt(game, "Rate Prompt/Remind Btn");
+    ASSERT_TRUE(game.RunSeconds(0.5));
+
+    ZuADInterstitialManager::Instance->ShowAd();
+    ASSERT_TRUE(game.RunSeconds(5.0));  // past the delay before it may be closed
+    check("interstitial");
+    TapAt(game, "Ad Interstitial/Ad Close Btn");
+    ASSERT_TRUE(game.RunSeconds(1.0));
+
     TapAt(game, "Settings Btn");
     ASSERT_TRUE(game.RunSeconds(1.0));
     check("settings");
@@ -324,6 +374,11 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     TapAt(game, "Navigation Bar/Coin Container/Shop Btn");
     ASSERT_TRUE(game.RunSeconds(1.0));
     check("shop");
+    ZuADRewardVideoManager::Instance->ShowAd(true, ZuAdRewardType::ShopCoin);
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("rewarded video");
+    TapAt(game, "Ad Rewarded Video/Ad Close Btn");
+    ASSERT_TRUE(game.RunSeconds(4.0));
     back();
 
     TapAt(game, "Character Btn");
@@ -369,6 +424,11 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     ASSERT_TRUE(game.RunUntil(ZuGameState::Play));
     ASSERT_TRUE(game.RunSeconds(0.5));
     check("play");
+    ZuGameManager::Instance->PausePlayState(true);
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    check("play, paused");
+    ZuGameManager::Instance->ResumePlayState();
+    ASSERT_TRUE(game.RunSeconds(0.5));
     data.lLeaderboardGlobalTopUserDataWeekly = {
         {"p:w", LongName('W'), 1, INT64_MAX},
         {"p:m", "Bob Builder " + LongName('M').substr(12), 2, 1234567890123LL},
