@@ -1,5 +1,6 @@
 #include "platform/desktop/PngFile.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
