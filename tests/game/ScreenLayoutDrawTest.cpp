@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiDrawList.h"
@@ -217,6 +218,22 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
         EXPECT_LE(box.max.y, pictureMax.y + 0.5f) << path << " \"" << shown << "\"";
         // Inside its own rectangle, with a little room for a letter's overhang.
         const engine::UIRect r = engine::RectTransform::CanvasRect(*label);
+        // Drawn pieces are cut at the picture's edges and at masks, so a label cut there shows
+        // only by its rectangle: that must lie in the picture, and across inside every mask
+        // above it (a list may hide rows above and below, never a column's end).
+        const glm::vec2 canvasSize = (pictureMax - pictureMin) / s;
+        bool masked = false;
+        for (const engine::GameObject* o = label->parent(); o; o = o->parent()) {
+            if (!o->GetComponent<engine::RectMask>())
+                continue;
+            masked = true;
+            const engine::UIRect m = engine::RectTransform::CanvasRect(*o);
+            EXPECT_TRUE(r.min.x >= m.min.x - 0.5f && r.max.x <= m.max.x + 0.5f)
+                << path << " \"" << shown << "\" is cut by " << o->Path();
+        }
+        EXPECT_TRUE(r.min.x >= -0.5f && r.max.x <= canvasSize.x + 0.5f &&
+                    (masked || (r.min.y >= -0.5f && r.max.y <= canvasSize.y + 0.5f)))
+            << path << " \"" << shown << "\" is cut by the picture's edge";
         const glm::vec2 rmin = pictureMin + r.min * s, rmax = pictureMin + r.max * s;
         const float slack = 3.0f * s;
         EXPECT_TRUE(box.min.x >= rmin.x - slack && box.max.x <= rmax.x + slack &&
@@ -268,10 +285,6 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
     }
 }
 
-std::vector<Viewport> Viewports() {
-    return {{"9:16", 1080, 1920}};
-}
-
 // A finger's tap at the object's centre through the event system.
 void TapAt(GameHarness& game, const std::string& path) {
     engine::GameObject* o = nullptr;
@@ -297,14 +310,25 @@ std::string LongName(char c) {
     return std::string(64, c);
 }
 
-struct LongestData : ::testing::TestWithParam<const char*> {};
+struct ScreenCase {
+    const char* language;
+    Viewport screen;
+};
+
+struct LongestData : ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     const auto font = layout_test::LoadLayoutFont(layout_test::DefaultFontPath());
     if (!font)
         GTEST_SKIP() << "the game's font is not installed";
+    const ScreenCase& c = GetParam();
     GameHarness::Options o;
-    o.language = GetParam();
+    o.language = c.language;
+    // The whole game is built for the phone's screen, as it would be on the device.
+    o.beforeBuild = [&c](engine::Engine& e) {
+        e.device().screenWidth = c.screen.width;
+        e.device().screenHeight = c.screen.height;
+    };
     GameHarness game(o);
     ASSERT_TRUE(game.RunUntil(ZuGameState::Home));
     ASSERT_TRUE(game.RunSeconds(1.6));
@@ -323,8 +347,7 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     }
     ASSERT_TRUE(game.RunSeconds(4.0));  // the coin count-up and the floating gain are over
     auto check = [&](const std::string& what) {
-        for (const Viewport& vp : Viewports())
-            CheckReadable(game, *font, vp, what);
+        CheckReadable(game, *font, c.screen, what);
     };
     auto back = [&] {
         ZuGameManager::Instance->BackNavigation();
@@ -441,7 +464,17 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     check("result");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LongestData, ::testing::Values("en", "de"),
-                         [](const auto& info) { return std::string(info.param); });
+// English on every shape of phone, German (the longer texts) on the common one.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LongestData,
+    ::testing::Values(ScreenCase{"en", {"9:16", 1080, 1920}}, ScreenCase{"de", {"9:16", 1080, 1920}},
+                      ScreenCase{"en", {"3:4", 1440, 1920}}, ScreenCase{"en", {"9:20", 1080, 2400}}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.language) + "_" + info.param.screen.name;
+        for (char& ch : name)
+            if (ch == ':')
+                ch = 'x';
+        return name;
+    });
 
 }  // namespace
