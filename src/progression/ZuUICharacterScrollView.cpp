@@ -65,6 +65,9 @@ void ZuUICharacterScrollView::Create() {
         gridLayout->spacing = {m.spacing, m.spacing};
         gridLayout->cellSize = {m.cellSize, m.cellSize};
     }
+    // The grid is W wide, centred in the window that spans the screen.
+    if (auto* rt = content->GetComponent<engine::RectTransform>(); rt && m.width > 0.0f)
+        rt->sizeDelta.x = m.width;
 
     struct Kind {
         ZuCharacterTextureType type;

@@ -175,8 +175,7 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
     EXPECT_EQ(list.stats().unknownIcons, 0);
     const float s = list.scale();
     const glm::vec2 pictureMin = list.offset();
-    const glm::vec2 pictureMax =
-        pictureMin + glm::vec2(engine::Canvas::ReferenceWidth, engine::Canvas::ReferenceHeight) * s;
+    const glm::vec2 pictureMax = pictureMin + engine::Canvas::Fit(vp.width, vp.height).size * s;
 
     // What a later, nearly opaque fill across the whole picture covers (a screen in front of
     // the others) is not seen, so it cannot be misread.
@@ -278,7 +277,8 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
             continue;
         const engine::UIRect r = engine::RectTransform::CanvasRect(*o);
         // Full-screen touch areas and those the picture does not show are not buttons.
-        if (r.size().x >= engine::Canvas::ReferenceWidth - 1.0f || r.size().x <= 1.0f)
+        if (r.size().x >= engine::Canvas::Fit(vp.width, vp.height).size.x - 1.0f ||
+            r.size().x <= 1.0f)
             continue;
         EXPECT_GE(std::min(r.size().x, r.size().y), kMinTouchUnits - 0.5f)
             << o->Path() << " is too small to hit (" << r.size().x << " x " << r.size().y << ")";
@@ -346,9 +346,7 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
         ZuUINaviContainer::Instance->rankContainer->SetRank(999998);
     }
     ASSERT_TRUE(game.RunSeconds(4.0));  // the coin count-up and the floating gain are over
-    auto check = [&](const std::string& what) {
-        CheckReadable(game, *font, c.screen, what);
-    };
+    auto check = [&](const std::string& what) { CheckReadable(game, *font, c.screen, what); };
     auto back = [&] {
         ZuGameManager::Instance->BackNavigation();
         ASSERT_TRUE(game.RunSeconds(1.0));
@@ -465,16 +463,18 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
 }
 
 // English on every shape of phone, German (the longer texts) on the common one.
-INSTANTIATE_TEST_SUITE_P(
-    Screens, LongestData,
-    ::testing::Values(ScreenCase{"en", {"9:16", 1080, 1920}}, ScreenCase{"de", {"9:16", 1080, 1920}},
-                      ScreenCase{"en", {"3:4", 1440, 1920}}, ScreenCase{"en", {"9:20", 1080, 2400}}),
-    [](const auto& info) {
-        std::string name = std::string(info.param.language) + "_" + info.param.screen.name;
-        for (char& ch : name)
-            if (ch == ':')
-                ch = 'x';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, LongestData,
+                         ::testing::Values(ScreenCase{"en", {"9:16", 1080, 1920}},
+                                           ScreenCase{"de", {"9:16", 1080, 1920}},
+                                           ScreenCase{"en", {"3:4", 1440, 1920}},
+                                           ScreenCase{"en", {"9:20", 1080, 2400}}),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(info.param.language) + "_" + info.param.screen.name;
+                             for (char& ch : name)
+                                 if (ch == ':')
+                                     ch = 'x';
+                             return name;
+                         });
 
 }  // namespace
