@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameHarness.h"
@@ -260,6 +262,10 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
             }
 
     // Every button a finger can reach on this screen takes it over 44 CSS pixels both ways.
+    std::set<const engine::GameObject*> seen;
+    for (size_t i = firstSeen; i < list.quads().size(); ++i)
+        seen.insert(list.quads()[i].source);
+    std::vector<std::pair<const engine::GameObject*, engine::UIRect>> buttons;
     std::vector<const engine::GameObject*> stack{canvas};
     while (!stack.empty()) {
         const engine::GameObject* o = stack.back();
@@ -282,6 +288,31 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
             continue;
         EXPECT_GE(std::min(r.size().x, r.size().y), kMinTouchUnits - 0.5f)
             << o->Path() << " is too small to hit (" << r.size().x << " x " << r.size().y << ")";
+        if (seen.count(o) == 0)
+            continue;
+        // Where a list's window hides part of a button, that part takes no touch.
+        engine::UIRect hit = r;
+        for (const engine::GameObject* a = o->parent(); a; a = a->parent()) {
+            if (a->GetComponent<engine::RectMask>()) {
+                const engine::UIRect m = engine::RectTransform::CanvasRect(*a);
+                hit.min = glm::max(hit.min, m.min);
+                hit.max = glm::min(hit.max, m.max);
+            }
+        }
+        if (hit.min.x < hit.max.x && hit.min.y < hit.max.y)
+            buttons.emplace_back(o, hit);
+    }
+    // Two buttons in view never share ground a finger could land on.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const auto& [a, ra] = buttons[i];
+            const auto& [b, rb] = buttons[j];
+            if (IsAncestor(a, b) || IsAncestor(b, a))
+                continue;
+            const glm::vec2 lo = glm::max(ra.min, rb.min), hi = glm::min(ra.max, rb.max);
+            EXPECT_FALSE(hi.x - lo.x > 1.0f && hi.y - lo.y > 1.0f)
+                << a->Path() << " and " << b->Path() << " overlap where a finger lands";
+        }
     }
 }
 
