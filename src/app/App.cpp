@@ -23,6 +23,7 @@
 #include "platform/anticheat/TamperDetector.h"
 #include "platform/desktop/DesktopShareSheet.h"
 #include "platform/desktop/DesktopUrlOpener.h"
+#include "platform/desktop/PngFile.h"
 #include "platform/gameservices/ScoreImportFile.h"
 #include "platform/gameservices/network/NetworkGameServices.h"
 #ifdef __EMSCRIPTEN__
@@ -31,6 +32,7 @@
 #include "platform/gameservices/network/CurlTransport.h"
 #endif
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
+#include "platform/gif/GifPlaceholderFrame.h"
 #include "platform/gif/GifRecorder.h"
 #include "platform/gif/GifRingRecorder.h"
 #include "platform/localization/Localization.h"
@@ -268,6 +270,26 @@ bool App::Init(std::string* error) {
                        : *pictures / platform::DesktopShareSheet::kFolderName;
     }
     p.shareSheet = std::make_unique<platform::DesktopShareSheet>(e, p.urlOpener.get(), shareDir);
+    // A share's screenshot: the frame the tap was made on, read back from the renderer once it
+    // is drawn; headless, a made-up picture of the kind the GIF's placeholder frames are.
+    if (options_.headless) {
+        p.shareSheet->SetScreenCapture(
+            [&e, w = std::max(d.screenWidth / 4, 1), h = std::max(d.screenHeight / 4, 1)](
+                const std::filesystem::path& file,
+                const std::function<void(const std::string&)>& written) {
+                std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+                platform::GifPlaceholderFrame::Draw(rgba.data(), w, h,
+                                                    static_cast<int>(e.time().frameCount));
+                std::string error;
+                platform::PngFile::Write(file, rgba.data(), w, h, &error);
+                written(error);
+            });
+    } else {
+        p.shareSheet->SetScreenCapture([this](const std::filesystem::path& file,
+                                              std::function<void(const std::string&)> written) {
+            shareShots_.emplace_back(file, std::move(written));
+        });
+    }
     p.rateDialog = std::make_unique<platform::RatePromptDialog>(e, *p.ratePrompt, p.urlOpener.get(),
                                                                 s.GetString("app.storePage", ""));
     p.ratePrompt->SetShowListener(
@@ -648,6 +670,19 @@ bool App::WindowedFrame() {
         else
             e.log().Error("Screenshot failed: {}", error);
         ++l.nextShot;
+    }
+    // Before presenting: what was just drawn is what the player saw when tapping share.
+    if (!shareShots_.empty()) {
+        auto shots = std::move(shareShots_);
+        shareShots_.clear();
+        for (auto& [file, written] : shots) {
+            std::string shotError;
+            if (backend_->hidden())
+                shotError = "the window is hidden";
+            else
+                renderer.SaveScreenshot(file, &shotError);
+            written(shotError);
+        }
     }
     backend_->Present();
 
