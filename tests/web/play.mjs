@@ -183,6 +183,21 @@ async function tap(p, at, holdMs = 80) {
   await touch(p, 'touchEnd', at);
 }
 
+// Taps until the game reacts (a screen fading in takes no taps yet); the event it waited for.
+async function tapUntil(p, what, at, pred) {
+  for (let attempt = 0; attempt < 6; ++attempt) {
+    const from = p.events.length;
+    await tap(p, at);
+    const until = Date.now() + 5000;
+    while (Date.now() < until) {
+      const hit = p.events.slice(from).find(pred);
+      if (hit) return hit;
+      await p.page.waitForTimeout(100);
+    }
+  }
+  return waitFor(p, what, pred, 1, p.events.length);
+}
+
 const audioStates = (p) => p.page.evaluate(() => Module.qbPage.audioStates());
 
 // Loads the page and waits for the home screen; seconds from navigation.
@@ -203,9 +218,7 @@ async function startRunWithFirstTap(p, label, mayRunBefore = false) {
   if (before.length === 0) fail(`${label}: the page made no audio context`);
   if (!mayRunBefore && before.some((s) => s === 'running'))
     fail(`${label}: the sound ran before any tap: ${before}`);
-  const from = p.events.length;
-  await tap(p, playButton(p.viewport));
-  await waitFor(p, `${label}: run start`, state('Play'), 20, from);
+  await tapUntil(p, `${label}: run start`, playButton(p.viewport), state('Play'));
   const after = await waitUntil(p, `${label}: sound after the first tap`, async () => {
     const s = Module.qbPage.audioStates();
     return s.length && s.every((x) => x === 'running') ? s : null;
@@ -218,7 +231,8 @@ async function startRunWithFirstTap(p, label, mayRunBefore = false) {
 // run since; the sound is suspended. Shown again, the run stays paused until a tap.
 async function checkHiddenPause(p, label) {
   await p.page.evaluate(() => { window.qbHolding = true; });
-  await p.page.waitForTimeout(400);  // the frame in flight ends
+  // Once the game has asked for its next frame, none is in flight.
+  await waitUntil(p, `${label}: frames held`, () => window.qbHeld.length > 0, 20);
   const from = p.events.length;
   const framesBefore = await frames(p);
   await p.page.evaluate(() => {
@@ -382,9 +396,8 @@ try {
   a.events.length = 0;
   result.secondsToHomeOffline = await loadHome(a, 'home offline', true);
   await a.page.waitForTimeout(1200);  // the home panel takes taps once it has faded in
-  let from = a.events.length;
-  await tap(a, playButton(a.viewport));
-  await waitFor(a, 'offline: run start', state('Play'), 20, from);
+  let from;
+  await tapUntil(a, 'offline: run start', playButton(a.viewport), state('Play'));
   await playRun(a, 'offline');
   await a.context.setOffline(false);
 
@@ -433,34 +446,30 @@ try {
   await b.page.evaluate(() => history.back());
   await waitFor(b, '360: back gesture pauses the run', (e) => e.ev === 'timescale' && e.value === 0,
                 10, from);
-  await tap(b, toPage(b.viewport, canvasW / 2, canvasH / 2));
+  await tapUntil(b, '360: resume after the back gesture', toPage(b.viewport, canvasW / 2, canvasH / 2),
+                 (e) => e.ev === 'timescale' && e.value === 1);
   await playRun(b, '360');
   await b.page.waitForTimeout(1500);
   targets.push(...await touchTargets(b, 'result'));
   await b.page.screenshot({ path: path.join(outDir, 'result-360.png') });
   // Home again, then settings through the gear.
-  {
-    from = b.events.length;
-    await b.page.evaluate(() => history.back());  // the back gesture on the result goes home
-    await waitFor(b, '360: home from the result', state('Home'), 20, from);
-    await b.page.waitForTimeout(1500);
-    // Back home after a run, an offer may cover the home screen: the back gesture closes it.
-    const shown = b.events.filter((e) => e.ev === 'panel').pop();
-    if (shown && shown.stack[shown.stack.length - 1] !== 'Home Panel') {
-      await b.page.evaluate(() => history.back());
-      await b.page.waitForTimeout(1000);
-    }
-    const gear = targets.find((t) => t.screen === 'home' && /Setting/i.test(t.path));
-    if (gear) {
-      from = b.events.length;
-      await tap(b, gear.centre);
-      await waitFor(b, '360: settings', (e) => e.ev === 'panel' && /Setting/i.test(e.name) &&
-                    e.action === 'show', 10, from);
-      await b.page.waitForTimeout(800);
-      targets.push(...await touchTargets(b, 'settings'));
-      await b.page.screenshot({ path: path.join(outDir, 'settings-360.png') });
-    }
+  from = b.events.length;
+  await b.page.evaluate(() => history.back());  // the back gesture on the result goes home
+  await waitFor(b, '360: home from the result', state('Home'), 20, from);
+  await b.page.waitForTimeout(1500);
+  // Back home after a run, an offer may cover the home screen: the back gesture closes it.
+  const shown = b.events.filter((e) => e.ev === 'panel').pop();
+  if (shown && shown.stack[shown.stack.length - 1] !== 'Home Panel') {
+    await b.page.evaluate(() => history.back());
+    await b.page.waitForTimeout(1000);
   }
+  const gear = targets.find((t) => t.screen === 'home' && /Setting/i.test(t.path));
+  if (!gear) fail('360: no settings button among the home screen\'s touch targets');
+  await tapUntil(b, '360: settings', gear.centre,
+                 (e) => e.ev === 'panel' && /Setting/i.test(e.name) && e.action === 'show');
+  await b.page.waitForTimeout(800);
+  targets.push(...await touchTargets(b, 'settings'));
+  await b.page.screenshot({ path: path.join(outDir, 'settings-360.png') });
   const small = targets.filter((t) => t.width < minTargetCss || t.height < minTargetCss);
   phoneB.touchTargets = { enforced: touchTargetsEnforced, minimumCss: minTargetCss,
                           screens: [...new Set(targets.map((t) => t.screen))],
