@@ -13,9 +13,9 @@
 #include "app/ScriptCommands.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/Backend.h"
-#include "engine/backend/Letterbox.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ZuGame.h"
 #include "game/ZuGameManager.h"
@@ -200,6 +200,12 @@ bool App::Init(std::string* error) {
     d.graphicsMemoryMB = static_cast<int>(s.GetInt("device.graphicsMemoryMB").value_or(1024));
     d.screenWidth = static_cast<int>(s.GetInt("device.screenWidth").value_or(1080));
     d.screenHeight = static_cast<int>(s.GetInt("device.screenHeight").value_or(1920));
+    // A headless run takes the asked window's shape as its screen; a window replaces both
+    // with its picture's size once it is open.
+    if (options_.windowSize) {
+        d.screenWidth = options_.windowSize->first;
+        d.screenHeight = options_.windowSize->second;
+    }
     d.dpi = static_cast<float>(s.GetFloat("device.dpi").value_or(440.0));
 
     std::string termsError;
@@ -363,22 +369,16 @@ int App::ImportScores(const std::string& path) {
         std::fprintf(stderr, "quillbop: no game service to import into\n");
         return 2;
     }
-    platform::ScoreImportFile::Result file = platform::ScoreImportFile::Read(path);
-    if (!file.readable) {
-        std::fprintf(stderr, "quillbop: %s\n", file.errors.front().c_str());
-        return 2;
-    }
-    // Scores for boards the service does not have are bad lines too.
-    std::vector<platform::ImportedScore> good;
-    for (platform::ImportedScore& score : file.scores) {
-        if (services->KnowsBoard(score.leaderboardId))
-            good.push_back(std::move(score));
-        else
-            file.errors.push_back(
-                fmt::format("{}:{}: no leaderboard \"{}\"", path, score.line, score.leaderboardId));
-    }
+    // A line for a board the service does not have is a bad line like any other.
+    platform::ScoreImportFile::Result file = platform::ScoreImportFile::Read(
+        path,
+        [services](std::string_view board) { return services->KnowsBoard(std::string(board)); });
+    // Messages about the file begin with its name and line, as a compiler's do.
     for (const std::string& message : file.errors)
-        std::fprintf(stderr, "quillbop: %s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", message.c_str());
+    if (!file.readable)
+        return 2;
+    std::vector<platform::ImportedScore>& good = file.scores;
     std::string error;
     if (!services->Import(good, &error)) {
         std::fprintf(stderr, "quillbop: %s: nothing imported: %s\n", path.c_str(), error.c_str());
@@ -536,6 +536,10 @@ int App::OpenWindow() {
     backend_ = backendFactory_();
     engine::WindowConfig wc;
     wc.fullscreen = options_.fullscreen;
+    if (options_.windowSize) {
+        wc.width = options_.windowSize->first;
+        wc.height = options_.windowSize->second;
+    }
     std::string error;
     if (!backend_->Open(wc, &error)) {
         std::fprintf(stderr, "quillbop: %s (use --headless to play without a window)\n",
@@ -578,6 +582,7 @@ bool App::WindowedFrame() {
     backend_->PollEvents(e);
     if (backend_->closeRequested())
         return false;
+    FollowScreenSize();
     const bool bare = window_.bareLoop;
     if (!bare) {
         RunDueScript();
@@ -602,7 +607,7 @@ bool App::WindowedFrame() {
                            e.time().timeScale != 0.0);
 
     const engine::WindowMetrics m = backend_->metrics();
-    const engine::Viewport viewport = engine::Letterbox::Fit(m.drawableWidth, m.drawableHeight);
+    const engine::Viewport viewport = engine::Viewport::Whole(m.drawableWidth, m.drawableHeight);
     if (!backend_->hidden()) {
         if (bare)
             renderer.RenderBare(viewport);
@@ -642,6 +647,17 @@ bool App::WindowedFrame() {
     return true;
 }
 
+void App::FollowScreenSize() {
+    // A resized window, full screen or a turned phone: the game's screen is the picture.
+    const engine::WindowMetrics m = backend_->metrics();
+    engine::DeviceInfo& d = parts_->engine->device();
+    if (m.drawableWidth > 0 && m.drawableHeight > 0) {
+        d.screenWidth = m.drawableWidth;
+        d.screenHeight = m.drawableHeight;
+    }
+    d.safeInsets = backend_->safeInsets();
+}
+
 int App::windowedFrameRate() const {
     if (backend_ && backend_->hidden())
         return 10;
@@ -670,14 +686,17 @@ std::string App::DescribeTouchTargets(int step) const {
     const engine::EventSystem* events = engine::EventSystem::Current(e);
     if (!events || step <= 0)
         return "[]";
+    const engine::DeviceInfo& d = e.device();
+    const engine::CanvasFit fit = engine::Canvas::Fit(d.screenWidth, d.screenHeight, d.safeInsets);
     struct Reach {
         engine::PointerTarget* target;
         const engine::GameObject* object;
-        int x0, y0, x1, y1;
+        int x0, y0, x1, y1;  // canvas units, y up
     };
     std::vector<Reach> found;
-    for (int y = step / 2; y < engine::Letterbox::kCanvasHeight; y += step) {
-        for (int x = step / 2; x < engine::Letterbox::kCanvasWidth; x += step) {
+    const int width = static_cast<int>(fit.size.x), height = static_cast<int>(fit.size.y);
+    for (int y = step / 2; y < height; y += step) {
+        for (int x = step / 2; x < width; x += step) {
             const glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
             engine::PointerTarget* t = events->ReceiverFor(events->HitObject(p));
             const auto* c = dynamic_cast<const engine::Component*>(t);
@@ -705,10 +724,15 @@ std::string App::DescribeTouchTargets(int step) const {
             out.push_back(',');
         fmt::format_to(std::back_inserter(out), "{{\"path\":");
         engine::Trace::AppendJsonString(out, path);
-        // Each sample stands for the step around it.
+        // Each probe stands for the step around it; the screen's y runs down.
         const int h = step / 2;
-        fmt::format_to(std::back_inserter(out), ",\"x0\":{},\"y0\":{},\"x1\":{},\"y1\":{}}}",
-                       r.x0 - h, r.y0 - h, r.x1 + step - h, r.y1 + step - h);
+        const glm::vec2 low =
+            fit.ToPixels({static_cast<float>(r.x0 - h), static_cast<float>(r.y0 - h)});
+        const glm::vec2 high = fit.ToPixels(
+            {static_cast<float>(r.x1 + step - h), static_cast<float>(r.y1 + step - h)});
+        fmt::format_to(std::back_inserter(out),
+                       ",\"left\":{:.1f},\"top\":{:.1f},\"right\":{:.1f},\"bottom\":{:.1f}}}",
+                       low.x, d.screenHeight - high.y, high.x, d.screenHeight - low.y);
     }
     out.push_back(']');
     return fmt::to_string(out);

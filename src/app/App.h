@@ -74,8 +74,9 @@ class App {
 
     engine::Engine& engine();
     // Where the screen's touch targets can be reached now, found by probing the screen UI
-    // every `step` canvas units: a JSON array of {"path", "x0", "y0", "x1", "y1"} (canvas
-    // units, y up), one entry per target, the bounds of the points that reach it.
+    // every `step` canvas units: a JSON array of {"path", "left", "top", "right", "bottom"}
+    // (screen pixels from the top left), one entry per target, the bounds of the points that
+    // reach it.
     std::string DescribeTouchTargets(int step) const;
     // Writes that reached a store so far (a save writes a file: not a steady frame's work).
     uint64_t storeWriteCount() const;
@@ -92,6 +93,8 @@ class App {
     int RunWindowed();
     // The splash stand-in of a windowed run hands over the frame rate it measured.
     void RunWindowedSplash();
+    // Before each windowed frame: the device's screen becomes the window's picture.
+    void FollowScreenSize();
     // Once a frame after drawing: the GIF recorder's capture, its finished saves and the
     // preview texture.
     void PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& viewport, bool drawn);

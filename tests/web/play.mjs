@@ -27,7 +27,6 @@ const webDir = path.resolve(process.argv[2] ?? path.join(here, '../../build/web'
 const outDir = path.resolve(process.argv[3] ?? path.join(webDir, 'test-output'));
 fs.mkdirSync(outDir, { recursive: true });
 
-const canvasW = 1080, canvasH = 1920;
 const minTargetCss = 44;
 // Touch targets of at least 44 CSS px at 360 wide are measured on every run and written to
 // measurements.json; they fail the test once this is true. Switch it on when the narrow-phone
@@ -153,24 +152,25 @@ async function frames(p) {
   });
 }
 
-// Where a point of the 1080x1920 canvas (y up) is on the page, with the 9:16 letterbox.
-function scaleOf(viewport) {
-  return Math.min(viewport.width / canvasW, viewport.height / canvasH);
-}
-function toPage(viewport, x, y) {
-  const scale = scaleOf(viewport);
-  const left = (viewport.width - canvasW * scale) / 2;
-  const top = (viewport.height - canvasH * scale) / 2;
-  return { x: left + x * scale, y: top + (canvasH - y) * scale };
+// The middle of the page: the play area during a run.
+const middle = (p) => ({ x: p.viewport.width / 2, y: p.viewport.height / 2 });
+
+// Every touch target on the screen now, where a touch reaches it, in CSS pixels.
+async function touchTargets(p, screen) {
+  const list = JSON.parse(await p.page.evaluate(() => Module.ccall('qb_touch_targets', 'string', [], [])));
+  const ratio = await p.page.evaluate(() => window.devicePixelRatio);
+  return list.map((t) => ({ screen, path: t.path,
+                            width: +((t.right - t.left) / ratio).toFixed(1),
+                            height: +((t.bottom - t.top) / ratio).toFixed(1),
+                            centre: { x: (t.left + t.right) / 2 / ratio,
+                                      y: (t.top + t.bottom) / 2 / ratio } }));
 }
 
-// The play button's centre, read from the home panel's layout (centre-anchored).
-function playButton(viewport) {
-  const layout = JSON.parse(
-    fs.readFileSync(path.join(here, '../../assets/Prefabs/UI/Home Panel.json'), 'utf8'));
-  const btn = (layout.children ?? []).find((c) => c.name === 'Play Btn');
-  const [px, py] = btn?.position ?? [0, 0];
-  return toPage(viewport, canvasW / 2 + px, canvasH / 2 + py);
+// The home screen's play button, where the screen UI has it.
+async function playButton(p) {
+  const btn = (await touchTargets(p, 'home')).find((t) => /Play Btn$/.test(t.path));
+  if (!btn) fail('no play button among the touch targets');
+  return btn.centre;
 }
 
 async function touch(p, type, at) {
@@ -218,7 +218,7 @@ async function startRunWithFirstTap(p, label, mayRunBefore = false) {
   if (before.length === 0) fail(`${label}: the page made no audio context`);
   if (!mayRunBefore && before.some((s) => s === 'running'))
     fail(`${label}: the sound ran before any tap: ${before}`);
-  await tapUntil(p, `${label}: run start`, playButton(p.viewport), state('Play'));
+  await tapUntil(p, `${label}: run start`, await playButton(p), state('Play'));
   const after = await waitUntil(p, `${label}: sound after the first tap`, async () => {
     const s = Module.qbPage.audioStates();
     return s.length && s.every((x) => x === 'running') ? s : null;
@@ -262,7 +262,7 @@ async function checkHiddenPause(p, label) {
   await waitUntil(p, `${label}: sound back after showing`,
                   () => Module.qbPage.audioStates().every((x) => x === 'running'), 10);
   const resumeFrom = p.events.length;
-  await tap(p, toPage(p.viewport, canvasW / 2, canvasH / 2));
+  await tap(p, middle(p));
   await waitFor(p, `${label}: resume by a tap`, (e) => e.ev === 'timescale' && e.value === 1, 10,
                 resumeFrom);
   return { soundWhileHidden: hiddenAudio };
@@ -302,22 +302,12 @@ async function checkBackOnHome(p, label) {
   return { outcome: 'wentBack', to: back };
 }
 
-// Every touch target on the screen, its reachable size in CSS pixels.
-async function touchTargets(p, screen) {
-  const list = JSON.parse(await p.page.evaluate(() => Module.ccall('qb_touch_targets', 'string', [], [])));
-  const scale = scaleOf(p.viewport);
-  return list.map((t) => ({ screen, path: t.path,
-                            width: +((t.x1 - t.x0) * scale).toFixed(1),
-                            height: +((t.y1 - t.y0) * scale).toFixed(1),
-                            centre: toPage(p.viewport, (t.x0 + t.x1) / 2, (t.y0 + t.y1) / 2) }));
-}
-
 // One run to its end: held touches until a jump, then the next wall ends it.
 async function playRun(p, label, result) {
   await p.page.waitForTimeout(2500);  // the row starts sliding
   const f0 = p.events[p.events.length - 1];
   const tStart = Date.now();
-  const centre = toPage(p.viewport, canvasW / 2, canvasH / 2);
+  const centre = middle(p);
   const from = p.events.length;
   await tap(p, centre, 350);
   await waitFor(p, `${label}: jump`, (e) => e.ev === 'jump', 10, from);
@@ -397,7 +387,7 @@ try {
   result.secondsToHomeOffline = await loadHome(a, 'home offline', true);
   await a.page.waitForTimeout(1200);  // the home panel takes taps once it has faded in
   let from;
-  await tapUntil(a, 'offline: run start', playButton(a.viewport), state('Play'));
+  await tapUntil(a, 'offline: run start', await playButton(a), state('Play'));
   await playRun(a, 'offline');
   await a.context.setOffline(false);
 
@@ -446,7 +436,7 @@ try {
   await b.page.evaluate(() => history.back());
   await waitFor(b, '360: back gesture pauses the run', (e) => e.ev === 'timescale' && e.value === 0,
                 10, from);
-  await tapUntil(b, '360: resume after the back gesture', toPage(b.viewport, canvasW / 2, canvasH / 2),
+  await tapUntil(b, '360: resume after the back gesture', middle(b),
                  (e) => e.ev === 'timescale' && e.value === 1);
   await playRun(b, '360');
   await b.page.waitForTimeout(1500);
