@@ -1,5 +1,6 @@
 # Entry points for a fresh machine: `make run` plays, `make test` runs every test.
 JOBS ?= $(shell nproc)
+PORT ?= 8080
 
 .PHONY: deps run run-headless server bench-server test build-release build-debug web-check web web-deps web-only serve bench bench-window screenshots format clean
 
@@ -49,9 +50,10 @@ web-only: web-deps
 	cmake --preset web -DQB_HOST_GENERATED_ASSETS=$(CURDIR)/$(GENERATED) >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
-# Serves the browser build on the local network, for a phone on the same network.
+# Serves the browser build on the local network, for a phone on the same network (https with
+# CERT=cert.pem KEY=key.pem; see docs/web.md for installing it on a phone).
 serve: web
-	python3 scripts/serve-web.py build/web
+	python3 scripts/serve-web.py build/web $(PORT) $(if $(CERT),--cert $(CERT) --key $(KEY))
 
 web-check: deps
 	cmake --preset web-check >/dev/null

@@ -28,6 +28,18 @@ add_custom_command(OUTPUT ${QB_ICON}
                    DEPENDS qb_make_icon
                    COMMENT "Drawing the application icon")
 add_custom_target(qb_icon ALL DEPENDS ${QB_ICON})
+# The browser build's app icons (its manifest names them), packed by cmake/Web.cmake.
+set(QB_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/generated-web)
+set(QB_WEB_ICONS ${QB_WEB_ICON_DIR}/icon-192.png ${QB_WEB_ICON_DIR}/icon-512.png
+                 ${QB_WEB_ICON_DIR}/icon-maskable-512.png)
+add_custom_command(OUTPUT ${QB_WEB_ICONS}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${QB_WEB_ICON_DIR}
+                   COMMAND qb_make_icon ${QB_WEB_ICON_DIR}/icon-192.png 192
+                   COMMAND qb_make_icon ${QB_WEB_ICON_DIR}/icon-512.png 512
+                   COMMAND qb_make_icon ${QB_WEB_ICON_DIR}/icon-maskable-512.png 512 maskable
+                   DEPENDS qb_make_icon
+                   COMMENT "Drawing the browser build's app icons")
+add_custom_target(qb_web_icons ALL DEPENDS ${QB_WEB_ICONS})
 
 include(GNUInstallDirs)
 install(TARGETS quillbop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -12,6 +12,11 @@ set(QB_HOST_GENERATED_SKINS "${qb_generated_parent}/generated-skins" CACHE PATH
 if(NOT EXISTS ${QB_HOST_GENERATED_SKINS})
   message(FATAL_ERROR "${QB_HOST_GENERATED_SKINS} is missing: build the native generators first")
 endif()
+set(QB_HOST_GENERATED_WEB "${qb_generated_parent}/generated-web" CACHE PATH
+    "The app icons a native build draws for the browser build")
+if(NOT EXISTS ${QB_HOST_GENERATED_WEB}/icon-512.png)
+  message(FATAL_ERROR "${QB_HOST_GENERATED_WEB} has no icons: build the native generators first")
+endif()
 set(QB_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 
 file(GLOB_RECURSE qb_app_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
@@ -41,9 +46,17 @@ target_link_options(quillbop PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sDISABLE_EXCEPTION_CATCHING=0
   -sEXPORTED_RUNTIME_METHODS=ccall -sMINIFY_HTML=0 -lidbfs.js -sFETCH=1
   "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/web/shell.html"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/page.js"
   # SHELL: keeps the repeated flag from being merged into one.
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${QB_HOST_GENERATED_ASSETS}@/generated"
   "SHELL:--preload-file ${QB_HOST_GENERATED_SKINS}@/skins"
   "SHELL:--preload-file ${QB_WEB_FONT}@${QB_WEB_FONT}")
-set_property(TARGET quillbop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html)
+set_property(TARGET quillbop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html
+                                                          ${PROJECT_SOURCE_DIR}/web/page.js)
+# After each link: the app icons and manifest beside the page, the download sizes written into
+# the page (its progress bar), and the service worker with this build's version.
+add_custom_command(TARGET quillbop POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DWEB=${PROJECT_SOURCE_DIR}/web
+          -DICONS=${QB_HOST_GENERATED_WEB} -P ${PROJECT_SOURCE_DIR}/cmake/WebFinish.cmake
+  COMMENT "Versioning the browser build and its service worker")

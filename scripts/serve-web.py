@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
 """Serves the browser build on the local network so a phone on the same network can play it.
 
-Usage: serve-web.py BUILD_WEB_DIR [PORT]. Only files inside the folder are served.
+Usage: serve-web.py BUILD_WEB_DIR [PORT] [--cert CERT.pem --key KEY.pem]
+
+Only files inside the folder are served. Over plain http a phone plays the game, but
+installing it, offline play and keeping the screen awake need a secure origin: localhost
+(for a phone, through USB port forwarding: `adb reverse tcp:PORT tcp:PORT`), or https with a
+certificate the phone trusts (--cert and --key). See docs/web.md.
 """
+import argparse
 import functools
 import http.server
 import socket
+import ssl
 import sys
 
 
@@ -15,11 +22,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".data": "application/octet-stream",
         ".js": "text/javascript",
+        ".webmanifest": "application/manifest+json",
     }
 
     def end_headers(self):
-        # A new build must reach the phone, not a cached old one.
-        self.send_header("Cache-Control", "no-store")
+        # Always asked again (a new build must reach the phone), but an unchanged file is
+        # answered "not modified": the service worker's install does not download it twice.
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
 
@@ -35,13 +44,26 @@ def lan_address():
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    folder = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) > 2 else 8080
-    handler = functools.partial(Handler, directory=folder)
-    with http.server.ThreadingHTTPServer(("0.0.0.0", port), handler) as httpd:
-        print(f"Quillbop: open http://{lan_address()}:{port}/quillbop.html on your phone")
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("folder")
+    parser.add_argument("port", nargs="?", type=int, default=8080)
+    parser.add_argument("--cert", help="PEM certificate for https")
+    parser.add_argument("--key", help="PEM private key for https")
+    args = parser.parse_args()
+    if bool(args.cert) != bool(args.key):
+        sys.exit("--cert and --key go together")
+    handler = functools.partial(Handler, directory=args.folder)
+    with http.server.ThreadingHTTPServer(("0.0.0.0", args.port), handler) as httpd:
+        scheme = "http"
+        if args.cert:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(args.cert, args.key)
+            httpd.socket = context.wrap_socket(httpd.socket, server_side=True)
+            scheme = "https"
+        print(f"Quillbop: open {scheme}://{lan_address()}:{args.port}/quillbop.html on your phone")
+        if scheme == "http":
+            print(f"  (to install it and play offline: adb reverse tcp:{args.port} tcp:{args.port},"
+                  f" then http://localhost:{args.port}/quillbop.html; see docs/web.md)")
         httpd.serve_forever()
 
 

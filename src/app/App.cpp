@@ -15,6 +15,8 @@
 #include "engine/backend/Backend.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ZuGame.h"
 #include "game/ZuGameManager.h"
 #include "platform/Platform.h"
@@ -596,6 +598,8 @@ int App::OpenWindow() {
                      error.c_str());
         return 3;
     }
+    // Where an app cannot close itself, the back key's quit goes to the system instead.
+    e.SetQuitKeeper([this] { return backend_ && backend_->HandOverQuit(); });
     engine::Renderer& renderer = *backend_->renderer();
     engine::RendererConfig rc;
     rc.assetsRoot = options_.assetsDir;
@@ -650,6 +654,9 @@ bool App::WindowedFrame() {
     l.last = now;
     backend_->SetVSync(e.policy().vSyncCount > 0);
     backend_->SetScreenSaverAllowed(!e.policy().neverSleep);
+    backend_->SetKeepAwake(ZuGameManager::Instance &&
+                           ZuGameManager::Instance->currGameState == ZuGameState::Play &&
+                           e.time().timeScale != 0.0);
 
     const engine::WindowMetrics m = backend_->metrics();
     const engine::Viewport viewport = engine::Viewport::Whole(m.drawableWidth, m.drawableHeight);
@@ -723,6 +730,7 @@ int App::windowedFrameRate() const {
 }
 
 void App::CloseWindow() {
+    parts_->engine->SetQuitKeeper(nullptr);
     const WindowedLoop& l = loop_;
     if (l.statsStart >= 0.0) {
         const engine::Engine& e = *parts_->engine;
@@ -736,4 +744,61 @@ void App::CloseWindow() {
                      seconds > 0.0 ? cpu / seconds : 0.0, e.time().targetFrameRate);
     }
     Finish(l.reason);
+}
+
+std::string App::DescribeTouchTargets(int step) const {
+    engine::Engine& e = *parts_->engine;
+    const engine::EventSystem* events = engine::EventSystem::Current(e);
+    if (!events || step <= 0)
+        return "[]";
+    const engine::DeviceInfo& d = e.device();
+    const engine::CanvasFit fit = engine::Canvas::Fit(d.screenWidth, d.screenHeight, d.safeInsets);
+    struct Reach {
+        engine::PointerTarget* target;
+        const engine::GameObject* object;
+        int x0, y0, x1, y1;  // canvas units, y up
+    };
+    std::vector<Reach> found;
+    const int width = static_cast<int>(fit.size.x), height = static_cast<int>(fit.size.y);
+    for (int y = step / 2; y < height; y += step) {
+        for (int x = step / 2; x < width; x += step) {
+            const glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
+            engine::PointerTarget* t = events->ReceiverFor(events->HitObject(p));
+            const auto* c = dynamic_cast<const engine::Component*>(t);
+            if (!c)
+                continue;
+            auto it = std::find_if(found.begin(), found.end(),
+                                   [t](const Reach& r) { return r.target == t; });
+            if (it == found.end()) {
+                found.push_back({t, &c->gameObject(), x, y, x, y});
+            } else {
+                it->x0 = std::min(it->x0, x);
+                it->y0 = std::min(it->y0, y);
+                it->x1 = std::max(it->x1, x);
+                it->y1 = std::max(it->y1, y);
+            }
+        }
+    }
+    fmt::memory_buffer out;
+    out.push_back('[');
+    for (const Reach& r : found) {
+        std::string path = r.object->name();
+        for (const engine::GameObject* o = r.object->parent(); o && o->parent(); o = o->parent())
+            path = o->name() + "/" + path;
+        if (out.size() > 1)
+            out.push_back(',');
+        fmt::format_to(std::back_inserter(out), "{{\"path\":");
+        engine::Trace::AppendJsonString(out, path);
+        // Each probe stands for the step around it; the screen's y runs down.
+        const int h = step / 2;
+        const glm::vec2 low =
+            fit.ToPixels({static_cast<float>(r.x0 - h), static_cast<float>(r.y0 - h)});
+        const glm::vec2 high = fit.ToPixels(
+            {static_cast<float>(r.x1 + step - h), static_cast<float>(r.y1 + step - h)});
+        fmt::format_to(std::back_inserter(out),
+                       ",\"left\":{:.1f},\"top\":{:.1f},\"right\":{:.1f},\"bottom\":{:.1f}}}",
+                       low.x, d.screenHeight - high.y, high.x, d.screenHeight - low.y);
+    }
+    out.push_back(']');
+    return fmt::to_string(out);
 }

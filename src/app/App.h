@@ -74,6 +74,11 @@ class App {
     int windowedFrameRate() const;
 
     engine::Engine& engine();
+    // Where the screen's touch targets can be reached now, found by probing the screen UI
+    // every `step` canvas units: a JSON array of {"path", "left", "top", "right", "bottom"}
+    // (screen pixels from the top left), one entry per target, the bounds of the points that
+    // reach it.
+    std::string DescribeTouchTargets(int step) const;
     // Writes that reached a store so far (a save writes a file: not a steady frame's work).
     uint64_t storeWriteCount() const;
 

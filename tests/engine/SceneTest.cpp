@@ -26,6 +26,7 @@ struct Recorder : Component {
     void LateUpdate() override { Add("LateUpdate"); }
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }
+    void OnApplicationQuit() override { Add("OnApplicationQuit"); }
 };
 
 struct Solo : Component, engine::SingleInstance<Solo> {
@@ -149,6 +150,53 @@ TEST(SceneTest, ReparentKeepsWorldPosition) {
     EXPECT_NEAR(p.y, 2, 1e-4);
     EXPECT_NEAR(p.z, 3, 1e-4);
     EXPECT_EQ(b.parent(), &a);
+}
+
+}  // namespace
+
+namespace {
+
+// A quit keeper that takes the request over leaves the app running and the components
+// untold; one that declines, or none, lets the quit happen as always.
+TEST(SceneTest, QuitKeeperDecidesWhetherTheAppQuits) {
+    const struct {
+        const char* name;
+        bool hasKeeper;
+        bool keeperTakesIt;
+        bool quits;
+    } kCases[] = {
+        {"no keeper", false, false, true},
+        {"keeper declines", true, false, true},
+        {"keeper takes it over", true, true, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;  // outlives the engine, whose teardown still writes to it
+        Engine e;
+        auto& rec = e.CreateObject("A").AddComponent<Recorder>();
+        rec.log = &log;
+        rec.tag = "a";
+        int asked = 0;
+        if (c.hasKeeper)
+            e.SetQuitKeeper([&] {
+                ++asked;
+                return c.keeperTakesIt;
+            });
+        e.TickHeadless();
+        log.clear();
+        e.Quit();
+        EXPECT_EQ(e.quitRequested(), c.quits);
+        EXPECT_EQ(asked, c.hasKeeper ? 1 : 0);
+        const std::vector<std::string> told =
+            c.quits ? std::vector<std::string>{"a.OnApplicationQuit"} : std::vector<std::string>{};
+        EXPECT_EQ(log, told);
+        // Taken over, the app goes on and a later quit asks again.
+        e.TickHeadless();
+        if (!c.quits) {
+            e.Quit();
+            EXPECT_EQ(asked, 2);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // MakeIcon: draws Quillbop's application icon, a bright cube resting on a pillar under a
 // sunset gradient, into a square PNG. Drawn here from plain shapes so the icon is our own.
-//   qb_make_icon OUT.png [SIZE]
+// The maskable form (for phones' home screens, which cut icons to their own shapes) fills the
+// whole square and keeps the cube and pillar top inside the central circle of 80 % that
+// survives every mask.
+//   qb_make_icon OUT.png [SIZE] [maskable]
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -8,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -44,15 +48,25 @@ Color Lerp(Color a, Color b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+// The share of the maskable icon's side that the picture is drawn in.
+constexpr float kMaskableScale = 0.8f;
+
 // One sample of the picture in a unit square (0,0 top left).
-Color Sample(float u, float v) {
-    // Rounded square with a sky that runs from deep teal to a warm pale bottom.
-    const float r = 0.18f;
-    const float dx = std::max(std::abs(u - 0.5f) - (0.5f - r), 0.0f);
-    const float dy = std::max(std::abs(v - 0.5f) - (0.5f - r), 0.0f);
-    if (dx * dx + dy * dy > r * r)
-        return {0, 0, 0, 0};
+Color Sample(float u, float v, bool maskable) {
+    // A sky that runs from deep teal to a warm pale bottom: a rounded square, or the whole
+    // square for the maskable form.
+    if (!maskable) {
+        const float r = 0.18f;
+        const float dx = std::max(std::abs(u - 0.5f) - (0.5f - r), 0.0f);
+        const float dy = std::max(std::abs(v - 0.5f) - (0.5f - r), 0.0f);
+        if (dx * dx + dy * dy > r * r)
+            return {0, 0, 0, 0};
+    }
     Color c = Lerp({0.05f, 0.42f, 0.5f, 1}, {1.0f, 0.86f, 0.72f, 1}, std::pow(v, 1.3f));
+    if (maskable) {
+        u = 0.5f + (u - 0.5f) / kMaskableScale;
+        v = 0.5f + (v - 0.5f) / kMaskableScale;
+    }
 
     // The pillar under the cube.
     const float s = 0.2f, k = 0.866f;
@@ -112,10 +126,11 @@ Color Sample(float u, float v) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.png [SIZE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png [SIZE] [maskable]\n", argv[0]);
         return 2;
     }
     const int size = argc > 2 ? std::max(16, std::atoi(argv[2])) : 256;
+    const bool maskable = argc > 3 && std::string_view(argv[3]) == "maskable";
     constexpr int kSub = 4;  // samples per pixel side, for smooth edges
     std::vector<unsigned char> rgba(static_cast<size_t>(size * size * 4));
     for (int y = 0; y < size; ++y) {
@@ -123,8 +138,8 @@ int main(int argc, char** argv) {
             Color sum{0, 0, 0, 0};
             for (int j = 0; j < kSub; ++j) {
                 for (int i = 0; i < kSub; ++i) {
-                    const Color c =
-                        Sample((x + (i + 0.5f) / kSub) / size, (y + (j + 0.5f) / kSub) / size);
+                    const Color c = Sample((x + (i + 0.5f) / kSub) / size,
+                                           (y + (j + 0.5f) / kSub) / size, maskable);
                     sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
                 }
             }

@@ -22,6 +22,7 @@ struct WebRun {
     uint64_t syncedWrites = 0;
     bool syncing = false;
     bool syncAgain = false;
+    std::string touchTargets;  // the last answer of qb_touch_targets
 };
 
 WebRun* gRun = nullptr;
@@ -88,6 +89,16 @@ EMSCRIPTEN_KEEPALIVE void qb_synced() {
         gRun->syncAgain = false;
         SyncToStorage();
     }
+}
+
+// Where the screen's touch targets can be reached now (JSON, see App::DescribeTouchTargets):
+// for checks of the page, such as a thumb's reach on a narrow phone.
+EMSCRIPTEN_KEEPALIVE const char* qb_touch_targets() {
+    if (!gRun->app)
+        return "[]";
+    constexpr int kProbeStep = 6;  // canvas units between probes
+    gRun->touchTargets = gRun->app->DescribeTouchTargets(kProbeStep);
+    return gRun->touchTargets.c_str();
 }
 
 // Called once the saved files have been read back from IndexedDB.

@@ -55,6 +55,12 @@ class Backend {
     virtual bool fullscreen() const = 0;
     virtual void SetVSync(bool on) = 0;
     virtual void SetScreenSaverAllowed(bool allowed) = 0;
+    // A run is being played: the screen must stay on. Backends whose screen saver setting
+    // already covers the whole app need nothing more.
+    virtual void SetKeepAwake(bool) {}
+    // The game asked to quit. A backend that cannot close its app (a page) hands the request
+    // to its system and answers true: the app then goes on running.
+    virtual bool HandOverQuit() { return false; }
 
     // Monotonic seconds since the backend was made.
     virtual double Now() const = 0;

@@ -142,6 +142,7 @@ void Engine::SetApplicationPaused(bool paused) {
     if (paused == appPaused_)
         return;
     appPaused_ = paused;
+    trace_.Event("app").Str("action", paused ? "pause" : "resume");
     auto f = [paused](Component& c) { c.OnApplicationPause(paused); };
     ForEachActiveComponent(*sceneRoot_, f);
 }
@@ -149,6 +150,10 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::Quit() {
     if (quitRequested_)
         return;
+    if (quitKeeper_ && quitKeeper_()) {
+        trace_.Event("app").Str("action", "quitHandedOver");
+        return;
+    }
     quitRequested_ = true;
     auto f = [](Component& c) { c.OnApplicationQuit(); };
     ForEachActiveComponent(*sceneRoot_, f);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,8 +91,11 @@ class Engine {
     // The app went to the background (true) or came back (false).
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return appPaused_; }
-    // Quit was asked for; the app loop ends after the current frame.
+    // Quit was asked for; the app loop ends after the current frame. When a quit keeper is
+    // set and answers true, the request was handled by the platform instead (a page cannot
+    // close itself) and the app goes on: nothing quits and no component hears of it.
     void Quit();
+    void SetQuitKeeper(std::function<bool()> keeper) { quitKeeper_ = std::move(keeper); }
     bool quitRequested() const { return quitRequested_; }
 
     // Called by GameObject; not for game code.
@@ -132,6 +136,7 @@ class Engine {
     bool inFrame_ = false;
     bool appPaused_ = false;
     bool quitRequested_ = false;
+    std::function<bool()> quitKeeper_;
     bool tearingDown_ = false;
     bool destroyPending_ = false;
     // Declared last: destroyed first, while the systems above still exist.

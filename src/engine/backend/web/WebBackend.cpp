@@ -32,6 +32,10 @@ WebBackend::~WebBackend() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    EM_ASM({
+        if (Module.qbPage)
+            Module.qbPage.onPageLeft(null);
+    });
     renderer_.reset();  // its GL objects go while the context still exists
     if (context_ > 0)
         emscripten_webgl_destroy_context(context_);
@@ -72,9 +76,19 @@ bool WebBackend::Open(const WindowConfig&, std::string* error) {
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebBackend::OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE,
                                    &WebBackend::OnResize);
+    // pagehide and pageshow have no HTML5 API callback: page.js calls back through the table.
+    EM_ASM(
+        {
+            if (Module.qbPage) {
+                var call = wasmTable.get($0);
+                Module.qbPage.onPageLeft(function(left) { call($1, left ? 1 : 0); });
+            }
+        },
+        reinterpret_cast<intptr_t>(&WebBackend::OnPageLeft), reinterpret_cast<intptr_t>(this));
     EmscriptenVisibilityChangeEvent v;
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS)
-        hidden_ = v.hidden != 0;
+        visibilityHidden_ = v.hidden != 0;
+    hidden_ = visibilityHidden_;
     renderer_ = std::make_unique<GlRenderer>();
     return true;
 }
@@ -159,24 +173,6 @@ void WebBackend::Push(PointerPhase phase, int id, float cssX, float cssY, bool c
     queue_[queued_++] = Pending{phase, id, cssX, cssY, centre};
 }
 
-void WebBackend::UnlockAudio() {
-    if (audioUnlocked_)
-        return;
-    audioUnlocked_ = true;
-    // OpenAL's contexts live on Web Audio contexts that start suspended until a gesture.
-    // clang-format off
-    EM_ASM({
-        if (typeof AL !== 'undefined' && AL.contexts) {
-            for (var id in AL.contexts) {
-                var c = AL.contexts[id];
-                if (c && c.audioCtx && c.audioCtx.state === 'suspended')
-                    c.audioCtx.resume();
-            }
-        }
-    });
-    // clang-format on
-}
-
 EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto* b = static_cast<WebBackend*>(self);
     for (int i = 0; i < e->numTouches; ++i) {
@@ -189,7 +185,6 @@ EM_BOOL WebBackend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self)
             const int slot = b->fingers_.Find(t.identifier, true);
             if (slot >= 0)
                 b->Push(PointerPhase::Down, kFirstFingerId + slot, x, y);
-            b->UnlockAudio();
         } else {
             const int slot = b->fingers_.Find(t.identifier, false);
             if (slot < 0)
@@ -220,7 +215,6 @@ EM_BOOL WebBackend::OnMouse(int type, const EmscriptenMouseEvent* e, void* self)
                 b->mouseDown_ = true;
                 b->Push(PointerPhase::Down, kMouseId, x, y);
             }
-            b->UnlockAudio();
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (b->mouseDown_) {
@@ -251,8 +245,6 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
         if (!e->repeat && down != b->keyHold_) {
             b->keyHold_ = down;
             b->Push(down ? PointerPhase::Down : PointerPhase::Up, kKeyHoldId, 0.0f, 0.0f, true);
-            if (down)
-                b->UnlockAudio();
         }
         return EM_TRUE;
     }
@@ -266,8 +258,69 @@ EM_BOOL WebBackend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self
 }
 
 EM_BOOL WebBackend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
-    static_cast<WebBackend*>(self)->hidden_ = e->hidden != 0;
+    auto* b = static_cast<WebBackend*>(self);
+    b->visibilityHidden_ = e->hidden != 0;
+    b->ApplyHidden();
     return EM_TRUE;
+}
+
+void WebBackend::OnPageLeft(WebBackend* self, int left) {
+    self->pageLeft_ = left != 0;
+    if (!self->pageLeft_) {
+        EmscriptenVisibilityChangeEvent v;
+        if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS)
+            self->visibilityHidden_ = v.hidden != 0;
+    }
+    self->ApplyHidden();
+}
+
+void WebBackend::ApplyHidden() {
+    hidden_ = visibilityHidden_ || pageLeft_;
+    EM_ASM(
+        {
+            if (Module.qbPage)
+                Module.qbPage.setHidden(!!$0);
+        },
+        hidden_);
+    UpdateWakeLock();
+    // Before the first frame there is no engine yet; the first PollEvents tells it.
+    if (!engine_ || pausedSent_ == hidden_)
+        return;
+    pausedSent_ = hidden_;
+    engine_->SetApplicationPaused(hidden_);
+    // No frame may follow for a long time: what the pause wrote must reach the console now.
+    engine_->trace().Flush();
+}
+
+void WebBackend::SetKeepAwake(bool on) {
+    if (on == keepAwake_)
+        return;
+    keepAwake_ = on;
+    UpdateWakeLock();
+}
+
+void WebBackend::UpdateWakeLock() {
+    // A hidden page loses its lock anyway; it is asked for again when play goes on.
+    const bool want = keepAwake_ && !hidden_;
+    if (want == wakeLockWanted_)
+        return;
+    wakeLockWanted_ = want;
+    EM_ASM(
+        {
+            if (Module.qbPage)
+                Module.qbPage.setKeepAwake(!!$0);
+        },
+        want);
+    if (engine_)
+        engine_->trace().Event("app").Str("action", want ? "keepAwake" : "allowSleep");
+}
+
+bool WebBackend::HandOverQuit() {
+    EM_ASM({
+        if (Module.qbPage)
+            Module.qbPage.handOverBack();
+    });
+    return true;
 }
 
 EM_BOOL WebBackend::OnResize(int, const EmscriptenUiEvent*, void* self) {
@@ -276,6 +329,7 @@ EM_BOOL WebBackend::OnResize(int, const EmscriptenUiEvent*, void* self) {
 }
 
 void WebBackend::PollEvents(Engine& engine) {
+    engine_ = &engine;
     if (pausedSent_ != hidden_) {
         pausedSent_ = hidden_;
         engine.SetApplicationPaused(hidden_);

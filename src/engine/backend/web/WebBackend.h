@@ -2,10 +2,14 @@
 // canvas. The canvas fills the page, under the notch and system bars too (the page asks for
 // viewport-fit=cover); the screen UI keeps to the safe area the browser reports. Touches
 // and the mouse become pointer events (a handled touch is not also sent as a mouse click);
-// the space bar holds the play area at the canvas centre; Escape is the back key; the page
-// being hidden pauses the app and showing it again resumes it. The first pointer-down also
-// resumes the page's audio, which browsers keep suspended until the player touches the page.
-// Events arrive from the browser between frames; they wait in a fixed queue until PollEvents.
+// the space bar holds the play area at the canvas centre; Escape and the browser's back
+// gesture are the back key. The page being hidden or left (visibilitychange, pagehide) pauses
+// the app and suspends its sound at once, from the event itself, since a hidden page gets no
+// frames; showing it again resumes both. A quit hands the back navigation to the browser (a
+// page cannot close itself) and the game goes on. While a run is played the screen is kept
+// awake where the browser has a wake lock. The page side of these lives in web/page.js.
+// Pointer events arrive from the browser between frames; they wait in a fixed queue until
+// PollEvents.
 #pragma once
 
 #include <emscripten/html5.h>
@@ -38,7 +42,9 @@ class WebBackend : public Backend {
     void SetFullscreen(bool on) override;
     bool fullscreen() const override { return false; }
     void SetVSync(bool) override {}               // the browser paces frames itself
-    void SetScreenSaverAllowed(bool) override {}  // pages cannot hold the screen awake here
+    void SetScreenSaverAllowed(bool) override {}  // the wake lock follows play instead
+    void SetKeepAwake(bool on) override;
+    bool HandOverQuit() override;
 
     double Now() const override;
     void SleepUntil(double) override {}  // never blocks: the browser calls each frame
@@ -66,11 +72,14 @@ class WebBackend : public Backend {
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static EM_BOOL OnResize(int type, const EmscriptenUiEvent* e, void* self);
+    static void OnPageLeft(WebBackend* self, int left);
 
     void Push(PointerPhase phase, int id, float cssX, float cssY, bool centre = false);
     void FitCanvas();
     ScreenInsets safeInsets() const override { return safeInsets_; }
-    void UnlockAudio();
+    // Tells the engine and the page's sound that the page was hidden or shown, at once.
+    void ApplyHidden();
+    void UpdateWakeLock();
 
     double start_ = 0.0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
@@ -78,11 +87,15 @@ class WebBackend : public Backend {
     std::array<Pending, kQueueSize> queue_{};
     int queued_ = 0;
     bool backPending_ = false;
+    Engine* engine_ = nullptr;  // known from the first PollEvents on
+    bool visibilityHidden_ = false;
+    bool pageLeft_ = false;  // pagehide until pageshow
     bool hidden_ = false;
     bool pausedSent_ = false;
+    bool keepAwake_ = false;
+    bool wakeLockWanted_ = false;
     bool mouseDown_ = false;
     bool keyHold_ = false;
-    bool audioUnlocked_ = false;
     int cssWidth_ = 0;
     int cssHeight_ = 0;
     int pixelWidth_ = 1;

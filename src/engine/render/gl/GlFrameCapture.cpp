@@ -11,6 +11,16 @@ extern "C" void glGetBufferSubData(GLenum target, GLintptr offset, GLsizeiptr si
 
 namespace engine {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// A browser keeps a shadow copy of every READ-usage buffer at each fence and warns each time
+// the next copy into it overwrites one; the copies here are read through the fence instead.
+constexpr GLenum kReadBackUsage = GL_STREAM_COPY;
+#else
+constexpr GLenum kReadBackUsage = GL_STREAM_READ;
+#endif
+}  // namespace
+
 GlFrameCapture::~GlFrameCapture() {
     Release();
 }
@@ -69,7 +79,7 @@ bool GlFrameCapture::Prepare(int sourceWidth, int sourceHeight, int width, int h
         for (Slot& s : slots_) {
             glGenBuffers(1, &s.pbo);
             glBindBuffer(GL_PIXEL_PACK_BUFFER, s.pbo);
-            glBufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
+            glBufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, kReadBackUsage);
         }
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
         pixels_.assign(static_cast<size_t>(bytes), 0);
