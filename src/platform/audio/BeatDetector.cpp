@@ -10,28 +10,35 @@
 namespace platform {
 
 namespace {
-constexpr int kChunk = 2048;
-// Decoded beyond the latency, so a frame's events are known when the frame runs.
+// Analysed beyond the latency, so a frame's events are known when the frame runs.
 constexpr double kLookAhead = 0.05;
 }  // namespace
 
-BeatDetector::BeatDetector() : mono_(kChunk) {}
+BeatDetector::BeatDetector() = default;
 
 BeatDetector::~BeatDetector() = default;
+
+BeatTrack* BeatDetector::TrackFor(const engine::AudioClip* clip) {
+    if (!clip || !clip->streamed || !clip->encoded)
+        return nullptr;
+    auto it = tracks_.find(clip);
+    if (it == tracks_.end())
+        it = tracks_.emplace(clip, std::make_unique<BeatTrack>(clip->encoded)).first;
+    return it->second->ok() ? it->second.get() : nullptr;
+}
 
 void BeatDetector::Restart(const engine::AudioClip* clip, double position) {
     clip_ = clip;
     queued_ = 0;
-    decoder_.Close();
-    if (!clip || !clip->streamed || !clip->encoded)
+    next_ = 0;
+    track_ = TrackFor(clip);
+    if (!track_ || position <= 0.0)
         return;
-    if (!decoder_.Open(clip->encoded->data(), clip->encoded->size()))
-        return;
-    if (!analyzer_ || analyzer_->sampleRate() != decoder_.sampleRate())
-        analyzer_ = std::make_unique<BeatAnalyzer>(decoder_.sampleRate());
-    framesAnalysed_ = static_cast<int64_t>(position * decoder_.sampleRate());
-    decoder_.Seek(framesAnalysed_);
-    analyzer_->Reset(static_cast<double>(framesAnalysed_) / decoder_.sampleRate());
+    // Started part-way: what was found before that point belongs to the part not played.
+    const auto from = static_cast<int64_t>(position * track_->sampleRate());
+    const size_t n = track_->AnalysedTo(from);
+    while (next_ < n && track_->hit(next_).foundAt <= from)
+        ++next_;
 }
 
 void BeatDetector::Update() {
@@ -44,25 +51,16 @@ void BeatDetector::Update() {
         playCount_ = source_->playCount();
         Restart(clip, source_->time());
     }
-    if (!source_->isPlaying() || !decoder_.isOpen() || !analyzer_)
+    if (!source_->isPlaying() || !track_)
         return;
     const double position = source_->time();
-    const int rate = decoder_.sampleRate();
     const auto target = std::min<int64_t>(
-        decoder_.frames(),
-        static_cast<int64_t>((position + BeatAnalyzer::Latency() + kLookAhead) * rate));
-    while (framesAnalysed_ < target) {
-        const int want = static_cast<int>(std::min<int64_t>(kChunk, target - framesAnalysed_));
-        const int got = decoder_.ReadMono(mono_.data(), want);
-        if (got <= 0) {
-            framesAnalysed_ = target;
-            break;
-        }
-        framesAnalysed_ += got;
-        const int n =
-            analyzer_->Feed(mono_.data(), got, found_.data(), static_cast<int>(found_.size()));
-        for (int i = 0; i < n && queued_ < kQueue; ++i)
-            queue_[static_cast<size_t>(queued_++)] = found_[static_cast<size_t>(i)];
+        track_->frames(), static_cast<int64_t>((position + BeatAnalyzer::Latency() + kLookAhead) *
+                                               track_->sampleRate()));
+    const size_t n = track_->AnalysedTo(target);
+    for (; next_ < n && track_->hit(next_).foundAt <= target; ++next_) {
+        if (queued_ < kQueue)
+            queue_[static_cast<size_t>(queued_++)] = track_->hit(next_).hit;
     }
     // Due events go out in the order they were found; the rest wait for their frame.
     int kept = 0;
