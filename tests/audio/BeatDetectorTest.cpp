@@ -97,6 +97,10 @@ struct Case {
     std::vector<Step> steps;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BeatDetectorFollowsTheLiveAnalysis : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BeatDetectorFollowsTheLiveAnalysis, SameEventsInTheSameFrames) {

@@ -64,6 +64,10 @@ constexpr BandCase kBands[] = {
      -70},
 };
 
+void PrintTo(const BandCase& b, std::ostream* os) {
+    *os << b.name;
+}
+
 std::vector<float> DecodeMono(const fs::path& ogg, int* rate) {
     std::ifstream in(ogg, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
