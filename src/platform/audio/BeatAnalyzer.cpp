@@ -62,8 +62,10 @@ constexpr BandSetup kSetups[BeatAnalyzer::kBands] = {
 
 }  // namespace
 
-BeatAnalyzer::BeatAnalyzer(int sampleRate) : sampleRate_(sampleRate) {
+BeatAnalyzer::BeatAnalyzer(int sampleRate, unsigned bands) : sampleRate_(sampleRate) {
     for (int b = 0; b < kBands; ++b) {
+        if (!(bands & (1u << b)))
+            continue;
         const BandSetup& s = kSetups[b];
         Band& band = bands_[static_cast<size_t>(b)];
         band.filterCount = s.filterCount;
@@ -85,7 +87,8 @@ void BeatAnalyzer::Reset(double startTime) {
     for (Band& band : bands_) {
         for (Biquad& f : band.filters)
             f.Reset();
-        band.onset = std::make_unique<MagnitudeOnset>(band.settings);
+        if (band.onset)
+            band.onset = std::make_unique<MagnitudeOnset>(band.settings);
     }
 }
 
@@ -94,6 +97,8 @@ int BeatAnalyzer::Feed(const float* mono, int count, BeatHit* hits, int maxHits)
     for (int i = 0; i < count; ++i) {
         const float x = mono[i];
         for (Band& band : bands_) {
+            if (!band.onset)
+                continue;
             float y = x;
             for (int f = 0; f < band.filterCount; ++f)
                 y = band.filters[static_cast<size_t>(f)].Process(y);
@@ -105,7 +110,7 @@ int BeatAnalyzer::Feed(const float* mono, int count, BeatHit* hits, int maxHits)
         ++hopsDone_;
         for (int b = 0; b < kBands; ++b) {
             Band& band = bands_[static_cast<size_t>(b)];
-            if (!band.onset->Do(band.in.data()) || found >= maxHits)
+            if (!band.onset || !band.onset->Do(band.in.data()) || found >= maxHits)
                 continue;
             const double t =
                 startTime_ + static_cast<double>(band.onset->last()) / sampleRate_ + band.bias;

@@ -28,7 +28,11 @@ class BeatAnalyzer {
     static constexpr int kHop = 256;
     static constexpr int kWindow = 1024;
 
-    explicit BeatAnalyzer(int sampleRate);
+    static constexpr unsigned kAllBands = (1u << kBands) - 1;
+
+    // Listens to the bands of `bands` (bit 1 << BeatBand); each band is analysed on its own,
+    // so analysers of disjoint bands together find exactly what one of all bands finds.
+    explicit BeatAnalyzer(int sampleRate, unsigned bands = kAllBands);
     ~BeatAnalyzer();
     BeatAnalyzer(const BeatAnalyzer&) = delete;
     BeatAnalyzer& operator=(const BeatAnalyzer&) = delete;

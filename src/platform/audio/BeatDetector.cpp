@@ -30,15 +30,38 @@ BeatTrack* BeatDetector::TrackFor(const engine::AudioClip* clip) {
 void BeatDetector::Restart(const engine::AudioClip* clip, double position) {
     clip_ = clip;
     queued_ = 0;
-    next_ = 0;
+    next_ = {};
     track_ = TrackFor(clip);
     if (!track_ || position <= 0.0)
         return;
     // Started part-way: what was found before that point belongs to the part not played.
     const auto from = static_cast<int64_t>(position * track_->sampleRate());
-    const size_t n = track_->AnalysedTo(from);
-    while (next_ < n && track_->hit(next_).foundAt <= from)
-        ++next_;
+    track_->AnalysedTo(from);
+    for (int p = 0; p < track_->parts(); ++p) {
+        size_t& next = next_[static_cast<size_t>(p)];
+        while (next < track_->found(p) && track_->hit(p, next).foundAt <= from)
+            ++next;
+    }
+}
+
+const FoundBeat* BeatDetector::NextFound(int64_t until, int* part) const {
+    // The parts' hits merged as one analysis of all bands finds them: hop by hop, and within a
+    // hop by band.
+    const FoundBeat* best = nullptr;
+    for (int p = 0; p < track_->parts(); ++p) {
+        const size_t next = next_[static_cast<size_t>(p)];
+        if (next >= track_->found(p))
+            continue;
+        const FoundBeat& f = track_->hit(p, next);
+        if (f.foundAt > until)
+            continue;
+        if (!best || f.foundAt < best->foundAt ||
+            (f.foundAt == best->foundAt && f.hit.band < best->hit.band)) {
+            best = &f;
+            *part = p;
+        }
+    }
+    return best;
 }
 
 void BeatDetector::Update() {
@@ -57,10 +80,12 @@ void BeatDetector::Update() {
     const auto target = std::min<int64_t>(
         track_->frames(), static_cast<int64_t>((position + BeatAnalyzer::Latency() + kLookAhead) *
                                                track_->sampleRate()));
-    const size_t n = track_->AnalysedTo(target);
-    for (; next_ < n && track_->hit(next_).foundAt <= target; ++next_) {
+    track_->AnalysedTo(target);
+    int part = 0;
+    while (const FoundBeat* f = NextFound(target, &part)) {
+        ++next_[static_cast<size_t>(part)];
         if (queued_ < kQueue)
-            queue_[static_cast<size_t>(queued_++)] = track_->hit(next_).hit;
+            queue_[static_cast<size_t>(queued_++)] = f->hit;
     }
     // Due events go out in the order they were found; the rest wait for their frame.
     int kept = 0;

@@ -42,6 +42,8 @@ class BeatDetector : public engine::Component {
   private:
     void Restart(const engine::AudioClip* clip, double position);
     BeatTrack* TrackFor(const engine::AudioClip* clip);
+    // The next hit found by `until` samples, over all parts, and its part; nullptr if none.
+    const FoundBeat* NextFound(int64_t until, int* part) const;
 
     Callback callback_;
     engine::AudioSource* source_ = nullptr;
@@ -49,7 +51,7 @@ class BeatDetector : public engine::Component {
     uint64_t playCount_ = 0;
     std::unordered_map<const engine::AudioClip*, std::unique_ptr<BeatTrack>> tracks_;
     BeatTrack* track_ = nullptr;
-    size_t next_ = 0;  // the track's first hit not yet queued
+    std::array<size_t, BeatTrack::kMaxParts> next_{};  // each part's first hit not yet queued
     std::array<BeatHit, kQueue> queue_{};
     int queued_ = 0;
     std::array<int64_t, BeatAnalyzer::kBands> delivered_{};
