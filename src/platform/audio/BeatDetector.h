@@ -1,11 +1,11 @@
 // BeatDetector: raises energy, kick, snare and hi-hat events from the music playing on the
 // engine::AudioSource of its object. Each track's beats are found once (BeatTrack: the music
-// alone, not the mix with effects, on a worker thread from when the track first plays); each event
-// is handed to the callback in the frame whose playback position passes the event's time, and only
-// once the analysis, run along with the playback a little ahead of it (aubio's latency and a
-// frame's look-ahead), would have found it. Since it follows the source's engine-clock position and
-// waits for the analysis when it is behind, equal runs give equal events. Nothing is allocated per
-// frame.
+// alone, not the mix with effects, on worker threads from when the track first plays). Each
+// event is handed to the callback in the frame whose playback position passes the event's
+// time, and only once an analysis running along with the playback a little ahead of it
+// (aubio's latency and a frame's look-ahead) would have found it. Since it follows the
+// source's engine-clock position and waits for the workers when they are behind, equal runs
+// give equal events. Nothing is allocated per frame.
 #pragma once
 
 #include <array>
