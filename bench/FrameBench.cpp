@@ -9,6 +9,8 @@
 #include <new>
 
 #include "app/App.h"
+#include "audio/ZuSoundManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
@@ -77,14 +79,19 @@ void BM_PlayFrame(benchmark::State& state) {
         return;
     }
     // Steady frames: in play, from play to play, with no write to a store (a coin's save
-    // writes a file; that is an event, not a frame's work).
+    // writes a file; that is an event, not a frame's work) and no change of music track (it
+    // opens the next track's decoder; the beat detector takes the new track up a frame later).
+    const engine::AudioSource* music = ZuSoundManager::Instance->audioSource;
     long frames = 0;
     long allocations = 0;
     long saveFrames = 0;
+    long trackFrames = 0;
+    bool trackChanged = false;
     for (auto _ : state) {
         const bool inPlay = ZuGameManager::Instance->currGameState == ZuGameState::Play;
         const long before = gAllocations.load(std::memory_order_relaxed);
         const uint64_t writes = app->storeWriteCount();
+        const uint64_t plays = music->playCount();
         app->Step();
         if (!inPlay || ZuGameManager::Instance->currGameState != ZuGameState::Play)
             continue;
@@ -92,11 +99,17 @@ void BM_PlayFrame(benchmark::State& state) {
             ++saveFrames;
             continue;
         }
+        if (music->playCount() != plays || trackChanged) {
+            trackChanged = !trackChanged;
+            ++trackFrames;
+            continue;
+        }
         allocations += gAllocations.load(std::memory_order_relaxed) - before;
         ++frames;
     }
     state.counters["steady_frames"] = static_cast<double>(frames);
     state.counters["save_frames"] = static_cast<double>(saveFrames);
+    state.counters["track_change_frames"] = static_cast<double>(trackFrames);
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Frames per second of the windowed game under a virtual X server with Mesa's software
-# rasteriser: play (capped at the game's 50 and uncapped), the bare loop (clear and present
-# only) and the CPU cost of the still home screen at 20 fps. Single-threaded rasterising
-# (LP_NUM_THREADS=0) and Mesa's default threads.
+# rasteriser: play (capped at the game's 50 and uncapped, with the 50th and 99th percentile
+# frame times), the bare loop (clear and present only) and uncapped play as a share of it, and
+# the CPU cost of the still home and result screens at their 20 fps. Single-threaded
+# rasterising (LP_NUM_THREADS=0) and Mesa's default threads.
 #   bench/window_fps.sh [path/to/quillbop]   (default: build/release/quillbop)
 #   QB_ASSETS=DIR bench/window_fps.sh         (another assets folder)
 set -euo pipefail
@@ -13,7 +14,11 @@ command -v xvfb-run >/dev/null || { echo "window_fps: xvfb-run is missing" >&2; 
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '1.0 call StartHomeEndState\n' >"$work/play.txt"
+# Play begins at 2 s (late enough for the home screen on a busy machine); the cube dies at 5 s
+# in the result run, whose screen has settled, and the GIF of the run been encoded on its idle
+# worker, by 12 s.
+printf '2.0 call StartHomeEndState\n' >"$work/play.txt"
+printf '2.0 call StartHomeEndState\n5.0 call StartPlayDeadBeginState\n' >"$work/result.txt"
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe ASAN_OPTIONS=detect_leaks=0
 
 # One windowed run; prints the statistics line the game writes at exit.
@@ -31,11 +36,16 @@ run() {
 
 for threads in 0 default; do
     echo "== LP_NUM_THREADS=$threads"
-    # Play runs from 1.3 s; the row is at speed by 4.3 s and the first wall comes after 10 s.
-    echo "play, capped:    $(run "$threads" --script "$work/play.txt" --stats-from 4 --quit-after 9)"
-    echo "play, uncapped:  $(run "$threads" --script "$work/play.txt" --stats-from 4 --quit-after 9 --uncapped)"
-    echo "bare loop:       $(run "$threads" --bare-loop --uncapped --stats-from 1 --quit-after 5)"
+    # Play runs from 2.3 s; the row is at speed by 5.3 s and the first wall comes after 11 s.
+    echo "play, capped:    $(run "$threads" --script "$work/play.txt" --stats-from 5.5 --quit-after 10.5)"
+    uncapped=$(run "$threads" --script "$work/play.txt" --stats-from 5.5 --quit-after 10.5 --uncapped)
+    echo "play, uncapped:  $uncapped"
+    bare=$(run "$threads" --bare-loop --uncapped --stats-from 1 --quit-after 5)
+    echo "bare loop:       $bare"
+    fps() { sed -n 's/.*"fps":\([0-9.]*\).*/\1/p' <<<"$1"; }
+    echo "uncapped / bare: $(echo "scale=3; $(fps "$uncapped") / $(fps "$bare")" | bc -l)"
     echo "home at 20 fps:  $(run "$threads" --stats-from 2 --quit-after 8)"
+    echo "result at 20:    $(run "$threads" --script "$work/result.txt" --stats-from 12 --quit-after 18)"
 done
 echo "(cpuPerSecond: CPU seconds of the game's process per real second; the X server's share"
 echo " of presenting each frame is not included)"

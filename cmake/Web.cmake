@@ -18,6 +18,20 @@ if(NOT EXISTS ${QB_HOST_GENERATED_WEB}/icon-512.png)
   message(FATAL_ERROR "${QB_HOST_GENERATED_WEB} has no icons: build the native generators first")
 endif()
 set(QB_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The page carries the font cut to what the text atlas bakes, Latin-1 (U+0020 to U+00FF: English
+# and German and the rest of Western Europe), without hinting, which the rasteriser never reads;
+# it is packed at the font's usual path, so the settings need no change.
+find_program(QB_PYFTSUBSET pyftsubset REQUIRED)
+set(qb_web_font_cut ${CMAKE_BINARY_DIR}/web-font/DejaVuSans-Bold.ttf)
+add_custom_command(
+  OUTPUT ${qb_web_font_cut}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-font
+  COMMAND ${QB_PYFTSUBSET} ${QB_WEB_FONT} --unicodes=U+0020-00FF --layout-features=
+          --no-hinting --desubroutinize --name-IDs=* --output-file=${qb_web_font_cut}
+  DEPENDS ${QB_WEB_FONT}
+  COMMENT "Cutting the font to Latin-1"
+  VERBATIM)
+add_custom_target(qb_web_font DEPENDS ${qb_web_font_cut})
 
 file(GLOB_RECURSE qb_app_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp)
 list(FILTER qb_app_srcs EXCLUDE REGEX ".*/src/app/(main\\.cpp|web/.*)$")
@@ -51,9 +65,11 @@ target_link_options(quillbop PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${QB_HOST_GENERATED_ASSETS}@/generated"
   "SHELL:--preload-file ${QB_HOST_GENERATED_SKINS}@/skins"
-  "SHELL:--preload-file ${QB_WEB_FONT}@${QB_WEB_FONT}")
+  "SHELL:--preload-file ${qb_web_font_cut}@${QB_WEB_FONT}")
+add_dependencies(quillbop qb_web_font)
 set_property(TARGET quillbop APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell.html
-                                                          ${PROJECT_SOURCE_DIR}/web/page.js)
+                                                          ${PROJECT_SOURCE_DIR}/web/page.js
+                                                          ${qb_web_font_cut})
 # After each link: the app icons and manifest beside the page, the download sizes written into
 # the page (its progress bar), and the service worker with this build's version.
 add_custom_command(TARGET quillbop POST_BUILD

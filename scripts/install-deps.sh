@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config ccache clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsodium-dev libcli11-dev libfmt-dev libglm-dev
-  emscripten
+  emscripten fonttools
   libsdl2-dev libegl-dev libgles-dev libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libegl1-mesa libgles2
   desktop-file-utils appstream

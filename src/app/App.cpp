@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -624,6 +625,8 @@ int App::OpenWindow() {
     loop_.start = backend_->Now();
     loop_.last = loop_.start;
     loop_.deadline = loop_.start;
+    if (window_.statsFrom >= 0.0)
+        loop_.frameSeconds.reserve(1 << 18);
     return 0;
 }
 
@@ -694,12 +697,16 @@ bool App::WindowedFrame() {
     backend_->Present();
 
     if (window_.statsFrom >= 0.0 && elapsed >= window_.statsFrom) {
+        const double presented = backend_->Now();
         if (l.statsStart < 0.0) {
-            l.statsStart = backend_->Now();
+            l.statsStart = presented;
             l.statsCpu = backend_->ProcessCpuSeconds();
         } else {
             ++l.statsFrames;
+            if (l.frameSeconds.size() < l.frameSeconds.capacity())
+                l.frameSeconds.push_back(static_cast<float>(presented - l.statsLast));
         }
+        l.statsLast = presented;
     }
     if (l.limit > 0.0 && elapsed >= l.limit) {
         l.reason = "quit-after";
@@ -731,17 +738,29 @@ int App::windowedFrameRate() const {
 
 void App::CloseWindow() {
     parts_->engine->SetQuitKeeper(nullptr);
-    const WindowedLoop& l = loop_;
+    WindowedLoop& l = loop_;
     if (l.statsStart >= 0.0) {
         const engine::Engine& e = *parts_->engine;
-        const double seconds = backend_->Now() - l.statsStart;
+        const double seconds = l.statsFrames > 0 ? l.statsLast - l.statsStart : 0.0;
         const double cpu = backend_->ProcessCpuSeconds() - l.statsCpu;
+        // Frame times in milliseconds at a share of the counted frames (nearest rank).
+        auto percentile = [&](double share) {
+            std::vector<float>& v = l.frameSeconds;
+            if (v.empty())
+                return 0.0;
+            const auto k = static_cast<size_t>(
+                std::min<double>(static_cast<double>(v.size()) - 1,
+                                 std::ceil(share * static_cast<double>(v.size())) - 1));
+            std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+            return 1000.0 * v[k];
+        };
+        const double p50 = percentile(0.50), p99 = percentile(0.99), top = percentile(1.0);
         std::fprintf(stderr,
                      "{\"frames\":%lld,\"seconds\":%.3f,\"fps\":%.2f,\"cpuPerSecond\":%.4f,"
-                     "\"targetFrameRate\":%d}\n",
+                     "\"p50Ms\":%.2f,\"p99Ms\":%.2f,\"maxMs\":%.2f,\"targetFrameRate\":%d}\n",
                      static_cast<long long>(l.statsFrames), seconds,
                      seconds > 0.0 ? static_cast<double>(l.statsFrames) / seconds : 0.0,
-                     seconds > 0.0 ? cpu / seconds : 0.0, e.time().targetFrameRate);
+                     seconds > 0.0 ? cpu / seconds : 0.0, p50, p99, top, e.time().targetFrameRate);
     }
     Finish(l.reason);
 }

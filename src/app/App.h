@@ -126,6 +126,8 @@ class App {
         double statsStart = -1.0;
         double statsCpu = 0.0;
         int64_t statsFrames = 0;
+        double statsLast = 0.0;
+        std::vector<float> frameSeconds;  // each counted frame's time, present to present
         std::string reason = "closed";
     };
     WindowedLoop loop_;

@@ -1,5 +1,6 @@
 #include "ui/ZuUITrace.h"
 
+#include <array>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -48,7 +49,10 @@ void ZuUITrace::Text(engine::Engine& engine, const engine::GameObject& label,
                      std::string_view value) {
     if (!engine.trace().enabled())
         return;
-    engine.trace().Event("text").Str("path", label.Path()).Str("value", value);
+    // A count-up writes a line every frame: the path goes through the stack, not the heap.
+    std::array<char, 512> path;
+    const size_t n = label.WritePath(path.data(), path.size());
+    engine.trace().Event("text").Str("path", std::string_view(path.data(), n)).Str("value", value);
 }
 
 void ZuUITrace::Url(engine::Engine& engine, std::string_view url) {

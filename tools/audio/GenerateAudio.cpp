@@ -44,9 +44,14 @@ bool WriteBeats(const fs::path& file, const TrackStyle& s, const ComposedTrack& 
     return std::fclose(f) == 0;
 }
 
+// The music's quality: Vorbis's lowest for 44.1 kHz stereo (about 45 kbit/s), clean on a
+// phone's speaker and under half the size of the next steps up; the tracks are most of what
+// a browser downloads.
+constexpr float kMusicQuality = -0.1f;
+
 bool Track(const fs::path& root, const fs::path& beats, const TrackStyle& s) {
     const ComposedTrack t = TrackComposer::Compose(s);
-    return WriteOgg(root / "Audio/BGM" / (s.title + ".ogg"), t.pcm, 0.3f) &&
+    return WriteOgg(root / "Audio/BGM" / (s.title + ".ogg"), t.pcm, kMusicQuality) &&
            WriteBeats(beats / (s.title + ".json"), s, t);
 }
 

@@ -112,6 +112,11 @@ void AudioDevice::Advance(const void* driver, double seconds) {
         return;
     secondsAsked_ += seconds;
     const auto target = static_cast<int64_t>(std::llround(secondsAsked_ * kSampleRate));
+    if (output_ == AudioOutput::Silent) {
+        // Nobody hears a silent output: its clock moves on without a mix.
+        framesMixed_ = target;
+        return;
+    }
     while (framesMixed_ < target) {
         const int n = static_cast<int>(std::min<int64_t>(kMixFrames, target - framesMixed_));
         reinterpret_cast<RenderFn>(render_)(static_cast<ALCdevice*>(device_), mix_.data(), n);

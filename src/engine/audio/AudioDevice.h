@@ -3,7 +3,9 @@
 // be opened, the silent one instead, without errors), silent, or a WAV file. Silent and WAV
 // output use OpenAL's loopback device, mixed only when Advance is told how much engine time
 // passed: what is heard (or recorded) follows the engine's clock, not the wall clock, so
-// headless runs stay repeatable. With no OpenAL at all, users still run: hasAL() is false.
+// headless runs stay repeatable. The silent output is not mixed at all: its sources keep their
+// queued buffers, so nothing more of a stream is decoded for it either. With no OpenAL at all,
+// users still run: hasAL() is false.
 #pragma once
 
 #include <cstdint>

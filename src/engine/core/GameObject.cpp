@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 
@@ -102,6 +103,18 @@ std::string GameObject::Path() const {
     if (!parent_ || !parent_->parent_)
         return name_;
     return parent_->Path() + "/" + name_;
+}
+
+size_t GameObject::WritePath(char* out, size_t capacity) const {
+    size_t used = 0;
+    if (parent_ && parent_->parent_) {
+        used = parent_->WritePath(out, capacity);
+        if (used < capacity)
+            out[used++] = '/';
+    }
+    const size_t n = std::min(name_.size(), capacity - used);
+    std::memcpy(out + used, name_.data(), n);
+    return used + n;
 }
 
 GameObject& GameObject::CreateChild(std::string name) {

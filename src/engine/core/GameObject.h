@@ -46,6 +46,8 @@ class GameObject {
     GameObject* Find(std::string_view path) const;
     // Names from the root down, separated by '/'.
     std::string Path() const;
+    // Path() written into `out` without touching the heap, cut at `capacity`; its length.
+    size_t WritePath(char* out, size_t capacity) const;
 
     GameObject& CreateChild(std::string name);
     // Moves this object under `newParent` (nullptr: to the scene root). With worldStays the

@@ -1,8 +1,8 @@
 #include "platform/audio/BeatAnalyzer.h"
 
-#include <aubio/aubio.h>
-
 #include <cstddef>
+
+#include "platform/audio/MagnitudeOnset.h"
 
 namespace platform {
 
@@ -60,53 +60,35 @@ constexpr BandSetup kSetups[BeatAnalyzer::kBands] = {
      -0.001},
 };
 
-fvec_t* F(void* p) {
-    return static_cast<fvec_t*>(p);
-}
-aubio_onset_t* O(void* p) {
-    return static_cast<aubio_onset_t*>(p);
-}
 }  // namespace
 
-BeatAnalyzer::BeatAnalyzer(int sampleRate) : sampleRate_(sampleRate) {
-    out_ = new_fvec(1);
+BeatAnalyzer::BeatAnalyzer(int sampleRate, unsigned bands) : sampleRate_(sampleRate) {
     for (int b = 0; b < kBands; ++b) {
+        if (!(bands & (1u << b)))
+            continue;
         const BandSetup& s = kSetups[b];
         Band& band = bands_[static_cast<size_t>(b)];
         band.filterCount = s.filterCount;
         for (int f = 0; f < s.filterCount; ++f)
             band.filters[static_cast<size_t>(f)].Set(s.kinds[f], sampleRate, s.freqs[f], 0.7071);
-        band.onset = new_aubio_onset(s.method, kWindow, kHop, static_cast<uint_t>(sampleRate));
-        band.in = new_fvec(kHop);
+        band.settings = {s.method, kWindow, kHop, sampleRate, s.threshold, s.minioiMs, s.silenceDb};
+        band.onset = std::make_unique<MagnitudeOnset>(band.settings);
         band.bias = s.bias;
-        if (band.onset) {
-            aubio_onset_set_threshold(O(band.onset), s.threshold);
-            aubio_onset_set_minioi_ms(O(band.onset), s.minioiMs);
-            aubio_onset_set_silence(O(band.onset), s.silenceDb);
-        }
     }
 }
 
-BeatAnalyzer::~BeatAnalyzer() {
-    for (Band& band : bands_) {
-        if (band.onset)
-            del_aubio_onset(O(band.onset));
-        if (band.in)
-            del_fvec(F(band.in));
-    }
-    if (out_)
-        del_fvec(F(out_));
-}
+BeatAnalyzer::~BeatAnalyzer() = default;
 
 void BeatAnalyzer::Reset(double startTime) {
     startTime_ = startTime;
     filled_ = 0;
     hopsDone_ = 0;
+    // A fresh detector: what it heard before the reset has no bearing on what follows.
     for (Band& band : bands_) {
         for (Biquad& f : band.filters)
             f.Reset();
         if (band.onset)
-            aubio_onset_reset(O(band.onset));
+            band.onset = std::make_unique<MagnitudeOnset>(band.settings);
     }
 }
 
@@ -115,10 +97,12 @@ int BeatAnalyzer::Feed(const float* mono, int count, BeatHit* hits, int maxHits)
     for (int i = 0; i < count; ++i) {
         const float x = mono[i];
         for (Band& band : bands_) {
+            if (!band.onset)
+                continue;
             float y = x;
             for (int f = 0; f < band.filterCount; ++f)
                 y = band.filters[static_cast<size_t>(f)].Process(y);
-            F(band.in)->data[filled_] = y;
+            band.in[static_cast<size_t>(filled_)] = y;
         }
         if (++filled_ < kHop)
             continue;
@@ -126,14 +110,10 @@ int BeatAnalyzer::Feed(const float* mono, int count, BeatHit* hits, int maxHits)
         ++hopsDone_;
         for (int b = 0; b < kBands; ++b) {
             Band& band = bands_[static_cast<size_t>(b)];
-            if (!band.onset)
-                continue;
-            aubio_onset_do(O(band.onset), F(band.in), F(out_));
-            if (F(out_)->data[0] == 0.0f || found >= maxHits)
+            if (!band.onset || !band.onset->Do(band.in.data()) || found >= maxHits)
                 continue;
             const double t =
-                startTime_ +
-                static_cast<double>(aubio_onset_get_last(O(band.onset))) / sampleRate_ + band.bias;
+                startTime_ + static_cast<double>(band.onset->last()) / sampleRate_ + band.bias;
             hits[found++] = BeatHit{static_cast<BeatBand>(b), t};
         }
     }

@@ -1,14 +1,17 @@
 // BeatAnalyzer: finds beats in mono music samples: onsets in a low band (kick), a middle band
-// (snare) and a high band (hi-hat), each split off by biquad filters and fed to aubio's onset
-// detector, and onsets of the whole signal's energy. Hits carry the time of the beat in the
-// analysed signal (corrected for the detector's measured bias), and are found at most
-// Latency() seconds after that time. Analysis allocates only when it is built.
+// (snare) and a high band (hi-hat), each split off by biquad filters, and onsets of the whole
+// signal's energy. The onsets are aubio's, found without the spectrum's phase
+// (MagnitudeOnset). Hits carry the time of the beat in the analysed signal (corrected for the
+// detector's measured bias), and are found at most Latency() seconds after that time.
+// Analysis allocates only when the analyser is built or reset.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/audio/Biquad.h"
+#include "platform/audio/MagnitudeOnset.h"
 
 namespace platform {
 
@@ -25,12 +28,16 @@ class BeatAnalyzer {
     static constexpr int kHop = 256;
     static constexpr int kWindow = 1024;
 
-    explicit BeatAnalyzer(int sampleRate);
+    static constexpr unsigned kAllBands = (1u << kBands) - 1;
+
+    // Listens to the bands of `bands` (bit 1 << BeatBand); each band is analysed on its own,
+    // so analysers of disjoint bands together find exactly what one of all bands finds.
+    explicit BeatAnalyzer(int sampleRate, unsigned bands = kAllBands);
     ~BeatAnalyzer();
     BeatAnalyzer(const BeatAnalyzer&) = delete;
     BeatAnalyzer& operator=(const BeatAnalyzer&) = delete;
 
-    // Starts over: the next sample fed lies at `startTime` seconds.
+    // Starts over with fresh detectors: the next sample fed lies at `startTime` seconds.
     void Reset(double startTime);
     // Analyses `count` samples; writes up to `maxHits` hits and returns how many.
     int Feed(const float* mono, int count, BeatHit* hits, int maxHits);
@@ -42,14 +49,14 @@ class BeatAnalyzer {
     struct Band {
         std::array<Biquad, 2> filters;
         int filterCount = 0;
-        void* onset = nullptr;  // aubio_onset_t
-        void* in = nullptr;     // fvec_t
+        MagnitudeOnset::Settings settings;
+        std::unique_ptr<MagnitudeOnset> onset;
+        std::array<float, kHop> in{};
         double bias = 0.0;
     };
 
     int sampleRate_;
     std::array<Band, kBands> bands_;
-    void* out_ = nullptr;  // fvec_t
     int filled_ = 0;
     double startTime_ = 0.0;
     int64_t hopsDone_ = 0;

@@ -10,28 +10,58 @@
 namespace platform {
 
 namespace {
-constexpr int kChunk = 2048;
-// Decoded beyond the latency, so a frame's events are known when the frame runs.
+// Analysed beyond the latency, so a frame's events are known when the frame runs.
 constexpr double kLookAhead = 0.05;
 }  // namespace
 
-BeatDetector::BeatDetector() : mono_(kChunk) {}
+BeatDetector::BeatDetector() = default;
 
 BeatDetector::~BeatDetector() = default;
+
+BeatTrack* BeatDetector::TrackFor(const engine::AudioClip* clip) {
+    if (!clip || !clip->streamed || !clip->encoded)
+        return nullptr;
+    auto it = tracks_.find(clip);
+    if (it == tracks_.end())
+        it = tracks_.emplace(clip, std::make_unique<BeatTrack>(clip->encoded)).first;
+    return it->second->ok() ? it->second.get() : nullptr;
+}
 
 void BeatDetector::Restart(const engine::AudioClip* clip, double position) {
     clip_ = clip;
     queued_ = 0;
-    decoder_.Close();
-    if (!clip || !clip->streamed || !clip->encoded)
+    next_ = {};
+    track_ = TrackFor(clip);
+    if (!track_ || position <= 0.0)
         return;
-    if (!decoder_.Open(clip->encoded->data(), clip->encoded->size()))
-        return;
-    if (!analyzer_ || analyzer_->sampleRate() != decoder_.sampleRate())
-        analyzer_ = std::make_unique<BeatAnalyzer>(decoder_.sampleRate());
-    framesAnalysed_ = static_cast<int64_t>(position * decoder_.sampleRate());
-    decoder_.Seek(framesAnalysed_);
-    analyzer_->Reset(static_cast<double>(framesAnalysed_) / decoder_.sampleRate());
+    // Started part-way: what was found before that point belongs to the part not played.
+    const auto from = static_cast<int64_t>(position * track_->sampleRate());
+    track_->AnalysedTo(from);
+    for (int p = 0; p < track_->parts(); ++p) {
+        size_t& next = next_[static_cast<size_t>(p)];
+        while (next < track_->found(p) && track_->hit(p, next).foundAt <= from)
+            ++next;
+    }
+}
+
+const FoundBeat* BeatDetector::NextFound(int64_t until, int* part) const {
+    // The parts' hits merged as one analysis of all bands finds them: hop by hop, and within a
+    // hop by band.
+    const FoundBeat* best = nullptr;
+    for (int p = 0; p < track_->parts(); ++p) {
+        const size_t next = next_[static_cast<size_t>(p)];
+        if (next >= track_->found(p))
+            continue;
+        const FoundBeat& f = track_->hit(p, next);
+        if (f.foundAt > until)
+            continue;
+        if (!best || f.foundAt < best->foundAt ||
+            (f.foundAt == best->foundAt && f.hit.band < best->hit.band)) {
+            best = &f;
+            *part = p;
+        }
+    }
+    return best;
 }
 
 void BeatDetector::Update() {
@@ -44,25 +74,18 @@ void BeatDetector::Update() {
         playCount_ = source_->playCount();
         Restart(clip, source_->time());
     }
-    if (!source_->isPlaying() || !decoder_.isOpen() || !analyzer_)
+    if (!source_->isPlaying() || !track_)
         return;
     const double position = source_->time();
-    const int rate = decoder_.sampleRate();
     const auto target = std::min<int64_t>(
-        decoder_.frames(),
-        static_cast<int64_t>((position + BeatAnalyzer::Latency() + kLookAhead) * rate));
-    while (framesAnalysed_ < target) {
-        const int want = static_cast<int>(std::min<int64_t>(kChunk, target - framesAnalysed_));
-        const int got = decoder_.ReadMono(mono_.data(), want);
-        if (got <= 0) {
-            framesAnalysed_ = target;
-            break;
-        }
-        framesAnalysed_ += got;
-        const int n =
-            analyzer_->Feed(mono_.data(), got, found_.data(), static_cast<int>(found_.size()));
-        for (int i = 0; i < n && queued_ < kQueue; ++i)
-            queue_[static_cast<size_t>(queued_++)] = found_[static_cast<size_t>(i)];
+        track_->frames(), static_cast<int64_t>((position + BeatAnalyzer::Latency() + kLookAhead) *
+                                               track_->sampleRate()));
+    track_->AnalysedTo(target);
+    int part = 0;
+    while (const FoundBeat* f = NextFound(target, &part)) {
+        ++next_[static_cast<size_t>(part)];
+        if (queued_ < kQueue)
+            queue_[static_cast<size_t>(queued_++)] = f->hit;
     }
     // Due events go out in the order they were found; the rest wait for their frame.
     int kept = 0;

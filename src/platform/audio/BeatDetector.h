@@ -1,21 +1,22 @@
 // BeatDetector: raises energy, kick, snare and hi-hat events from the music playing on the
-// engine::AudioSource of its object. It decodes the playing track itself (the music alone,
-// not the mix with effects), a little ahead of the playback position so that aubio's latency
-// is covered, and hands each event to the callback in the frame whose playback position
-// passes the event's time. All of it runs in the component's Update, on the main thread, with
-// buffers reserved once; since it follows the source's engine-clock position, equal runs give
-// equal events.
+// engine::AudioSource of its object. Each track's beats are found once (BeatTrack: the music
+// alone, not the mix with effects, on worker threads from when the track first plays). Each
+// event is handed to the callback in the frame whose playback position passes the event's
+// time, and only once an analysis running along with the playback a little ahead of it
+// (aubio's latency and a frame's look-ahead) would have found it. Since it follows the
+// source's engine-clock position and waits for the workers when they are behind, equal runs
+// give equal events. Nothing is allocated per frame.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
-#include "engine/audio/AudioDecoder.h"
 #include "engine/core/Component.h"
 #include "platform/audio/BeatAnalyzer.h"
+#include "platform/audio/BeatTrack.h"
 
 namespace engine {
 class AudioSource;
@@ -40,17 +41,18 @@ class BeatDetector : public engine::Component {
 
   private:
     void Restart(const engine::AudioClip* clip, double position);
+    BeatTrack* TrackFor(const engine::AudioClip* clip);
+    // The next hit found by `until` samples, over all parts, and its part; nullptr if none.
+    const FoundBeat* NextFound(int64_t until, int* part) const;
 
     Callback callback_;
     engine::AudioSource* source_ = nullptr;
     const engine::AudioClip* clip_ = nullptr;
     uint64_t playCount_ = 0;
-    engine::AudioDecoder decoder_;
-    std::unique_ptr<BeatAnalyzer> analyzer_;
-    int64_t framesAnalysed_ = 0;  // from the start of the clip
-    std::vector<float> mono_;
+    std::unordered_map<const engine::AudioClip*, std::unique_ptr<BeatTrack>> tracks_;
+    BeatTrack* track_ = nullptr;
+    std::array<size_t, BeatTrack::kMaxParts> next_{};  // each part's first hit not yet queued
     std::array<BeatHit, kQueue> queue_{};
-    std::array<BeatHit, 32> found_{};
     int queued_ = 0;
     std::array<int64_t, BeatAnalyzer::kBands> delivered_{};
 };

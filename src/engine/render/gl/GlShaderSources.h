@@ -126,16 +126,56 @@ out vec2 vLocal;
 out vec4 vColor;
 flat out vec4 vShape;
 flat out float vRadial;
+flat out vec4 vMask;  // what of the one texture a plain quad takes: none, all, or its alpha
 void main() {
     vUV = aUV;
     vLocal = aLocal;
     vColor = aColor;
     vShape = aShape;
     vRadial = aRadial;
+    int kind = int(aShape.x + 0.5);
+    vMask = kind == 0 ? vec4(0.0) : kind == 1 ? vec4(1.0) : vec4(0.0, 0.0, 0.0, 1.0);
     gl_Position = vec4(aPos / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// A software rasteriser runs every branch of a shader for every pixel, so the quads that need
+// neither rounded corners, nor a radial fill, nor tiling take programs of their own: a plain
+// one with a single texture read (a fill, an image, a glyph or a soft icon, by vMask) and one
+// for the icons' distance field. Each gives exactly what the full program gives such a quad.
+inline constexpr const char* kUiPlainFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+in vec4 vColor;
+flat in vec4 vMask;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor * (texture(uTex, vUV) * vMask + (1.0 - vMask));
+    if (c.a <= 0.002)
+        discard;
+    oColor = c;
+}
+)";
+
+inline constexpr const char* kUiIconFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    float d = texture(uTex, vUV).a;
+    float w = max(fwidth(d) * 0.7, 0.004);
+    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    if (c.a <= 0.002)
+        discard;
+    oColor = c;
+}
+)";
+
+// Everything else: every kind, rounded corners and the radial fill.
 inline constexpr const char* kUiFragment = R"(#version 300 es
 precision highp float;
 in vec2 vUV;

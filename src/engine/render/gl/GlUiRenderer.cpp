@@ -36,13 +36,23 @@ GlUiRenderer::~GlUiRenderer() {
 
 bool GlUiRenderer::Init(std::string* error) {
     static_assert(sizeof(Vertex) == sizeof(float) * 15, "the UI vertex is 15 floats");
-    if (!program_.Build("screen UI", glsl::kUiVertex, glsl::kUiFragment, error))
-        return false;
-    program_.Use();
-    viewportUniform_ = program_.Uniform("uViewport");
-    glUniform1i(program_.Uniform("uImage"), 0);
-    glUniform1i(program_.Uniform("uFont"), 1);
-    glUniform1i(program_.Uniform("uIcons"), 2);
+    const struct {
+        const char* name;
+        const char* fragment;
+    } programs[] = {{"screen UI, plain", glsl::kUiPlainFragment},
+                    {"screen UI, icons", glsl::kUiIconFragment},
+                    {"screen UI", glsl::kUiFragment}};
+    for (int i = 0; i < 3; ++i) {
+        GlProgram& p = programs_[i];
+        if (!p.Build(programs[i].name, glsl::kUiVertex, programs[i].fragment, error))
+            return false;
+        p.Use();
+        viewportUniforms_[i] = p.Uniform("uViewport");
+        glUniform1i(p.Uniform("uTex"), 0);
+        glUniform1i(p.Uniform("uImage"), 0);
+        glUniform1i(p.Uniform("uFont"), 1);
+        glUniform1i(p.Uniform("uIcons"), 2);
+    }
 
     const std::vector<unsigned char> atlas = UiIconAtlas::Rasterize();
     icons_ = GlTextureCache::Upload(UiIconAtlas::kWidth, UiIconAtlas::kHeight, atlas.data(), false);
@@ -95,12 +105,24 @@ void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint
     const size_t count = std::min(quads.size(), kMaxQuads);
     vertices_.clear();
     batches_.clear();
+    const GLuint fontTexture = font ? font : white_;
     for (size_t i = 0; i < count; ++i) {
         const UiQuad& q = quads[i];
-        const GLuint image =
-            NeedsImage(q.kind) && q.texture ? textures.GetByPath(*q.texture, log) : 0;
-        if (batches_.empty() || (image && batches_.back().image && batches_.back().image != image))
-            batches_.push_back({image, static_cast<uint32_t>(i), 0});
+        GLuint image = NeedsImage(q.kind) && q.texture ? textures.GetByPath(*q.texture, log) : 0;
+        Program program = Program::Full;
+        if (q.radius <= 0.0f && q.radialFill >= 1.0f && q.kind != UiQuadKind::TiledTexture) {
+            program = q.kind == UiQuadKind::Icon ? Program::Icon : Program::Plain;
+            // The plain and icon programs read their one texture from the batch's unit 0.
+            if (q.kind == UiQuadKind::Glyph)
+                image = fontTexture;
+            else if (q.kind == UiQuadKind::Icon || q.kind == UiQuadKind::SoftIcon)
+                image = icons_;
+            else if (q.kind == UiQuadKind::Texture && !image)
+                image = white_;
+        }
+        if (batches_.empty() || batches_.back().program != program ||
+            (image && batches_.back().image && batches_.back().image != image))
+            batches_.push_back({program, image, static_cast<uint32_t>(i), 0});
         Batch& b = batches_.back();
         if (image)
             b.image = image;
@@ -129,9 +151,12 @@ void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    program_.Use();
-    glUniform2f(viewportUniform_, static_cast<float>(viewport.width),
-                static_cast<float>(viewport.height));
+    for (int i = 0; i < 3; ++i) {
+        programs_[i].Use();
+        glUniform2f(viewportUniforms_[i], static_cast<float>(viewport.width),
+                    static_cast<float>(viewport.height));
+    }
+    Program bound = Program::Full;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -142,6 +167,10 @@ void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint
     glBindTexture(GL_TEXTURE_2D, font ? font : white_);
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : batches_) {
+        if (b.program != bound) {
+            bound = b.program;
+            programs_[static_cast<int>(bound)].Use();
+        }
         glBindTexture(GL_TEXTURE_2D, b.image ? b.image : white_);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_SHORT,

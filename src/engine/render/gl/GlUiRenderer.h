@@ -1,6 +1,8 @@
 // GlUiRenderer: draws a UiDrawList over the frame, blended, in as few draw calls as the list
-// allows: every quad that needs no picture of its own (fills, text, icons) shares the batch
-// it falls in, and a new draw begins only where a quad needs a different texture. The icon
+// allows while each quad gets the cheapest program that draws it exactly: plain quads (no
+// rounded corners, radial fill or tiling) read one texture, icons their distance field, and
+// the rest take the full program. A new draw begins where the program changes or a quad needs
+// a different texture; a plain fill fits any batch of its program. The icon
 // atlas is made once at start; vertex and index buffers are sized once and reused.
 #pragma once
 
@@ -46,14 +48,17 @@ class GlUiRenderer {
         glm::vec4 shape;  // kind, radius, half width, half height
         float radial;
     };
+    // Which program draws a quad (GlShaderSources: plain, icon, full).
+    enum class Program : uint8_t { Plain, Icon, Full };
     struct Batch {
+        Program program;
         GLuint image;  // 0: none needed so far
         uint32_t firstQuad;
         uint32_t quadCount;
     };
 
-    GlProgram program_;
-    GLint viewportUniform_ = -1;
+    GlProgram programs_[3];
+    GLint viewportUniforms_[3] = {-1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint icons_ = 0;
     GLuint white_ = 0;
