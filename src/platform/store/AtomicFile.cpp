@@ -234,8 +234,10 @@ std::optional<std::string> AtomicFile::ReadWithRecovery(const std::string& path,
     if (good && !validate(*good)) {
         good.reset();
     }
-    // The damaged bytes are the player's; keep them where someone can look at them.
-    if (main && ::rename(path.c_str(), CorruptPath(path).c_str()) != 0) {
+    // The damaged bytes are the player's; keep them where someone can look at them. A file
+    // refused unread (too large, not a regular file) goes aside too, so no write replaces it.
+    const bool refused = !main && (mainError == EFBIG || mainError == EINVAL);
+    if ((main || refused) && ::rename(path.c_str(), CorruptPath(path).c_str()) != 0) {
         log.Error("could not move damaged {} aside to {}: {}", path, CorruptPath(path),
                   Reason(errno));
     }
@@ -248,7 +250,7 @@ std::optional<std::string> AtomicFile::ReadWithRecovery(const std::string& path,
         }
     }
     if (!good) {
-        if (main) {
+        if (main || refused) {
             log.Warning("{} has no good copy; moved the damaged file to {} and starting afresh",
                         path, CorruptPath(path));
         }
