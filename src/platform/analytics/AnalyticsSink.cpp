@@ -44,10 +44,11 @@ AnalyticsSink::~AnalyticsSink() {
 }
 
 int AnalyticsSink::Open() const {
-    // Opened per line and closed again: no descriptor stays open in the data directory. Never
+    // Opened per line and closed again: no descriptor stays open in the data directory (read too,
+    // to find the last whole line). Never
     // blocking: a FIFO in the log's place must not hang the game; only a regular file is used.
-    const int fd = ::open(path_.string().c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path_.string().c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return -1;
     struct stat st {};
