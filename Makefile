@@ -1,7 +1,7 @@
 # Entry points for a fresh machine: `make run` plays, `make test` runs every test.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run run-headless test build-release build-debug web-check web web-deps web-only serve bench bench-window format clean
+.PHONY: deps run run-headless test build-game build-release build-debug web-check web web-deps web-only serve bench bench-window format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -10,14 +10,19 @@ build-release: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
+# Only what playing needs: the game and the sounds and images it loads at run time.
+build-game: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target quillbop qb_generated_assets -j $(JOBS)
+
 build-debug: deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
-run: build-release
+run: build-game
 	./build/release/quillbop
 
-run-headless: build-release
+run-headless: build-game
 	./build/release/quillbop --headless --script assets/scripts/demo.txt
 
 # The browser build is part of the tests: ctest plays it in Chromium. Its generated sounds

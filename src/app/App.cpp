@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "app/Autoplay.h"
 #include "app/ScriptCommands.h"
@@ -38,6 +36,7 @@
 #include "platform/services/RatePrompt.h"
 #include "platform/services/RatePromptDialog.h"
 #include "platform/settings/Settings.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/PlainStore.h"
 #include "platform/store/ProtectedStore.h"
 #include "platform/store/SaveFile.h"
@@ -136,16 +135,17 @@ bool App::Init(std::string* error) {
 
     // Script: checked whole before anything runs.
     if (options_.script) {
-        std::ifstream in(*options_.script, std::ios::binary);
-        if (!in) {
-            *error = fmt::format("cannot read script {}", *options_.script);
+        int readError = 0;
+        const std::optional<std::string> text =
+            platform::AtomicFile::ReadAll(*options_.script, &readError);
+        if (!text) {
+            *error = fmt::format("cannot read script {}: {}", *options_.script,
+                                 platform::AtomicFile::ReadError(readError));
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         std::string scriptError;
-        script_ = engine::Script::Parse(text.str(), ScriptCommands::Table(), *options_.script,
-                                        &scriptError);
+        script_ =
+            engine::Script::Parse(*text, ScriptCommands::Table(), *options_.script, &scriptError);
         if (!script_) {
             *error = scriptError;
             return false;
@@ -346,7 +346,7 @@ bool App::Init(std::string* error) {
         // Last in the tree, so it sees each frame's world after the game has updated it.
         e.CreateObject("Autoplay")
             .AddComponent<Autoplay>(options_.autoplaySkill, options_.autoplayContinue,
-                                    config.seed ^ 0x9e3779b97f4a7c15ULL);
+                                    config.seed ^ 0x9e3779b97f4a7c15ULL, options_.autoplaySkillMin);
     }
     return true;
 }

@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")
         ->check(kFinite & CLI::Range(0.0f, 1.0f));
+    cli.add_option("--skill-min", o.autoplaySkillMin,
+                   "Autoplay: each game draws its skill between this and --skill")
+        ->check(kFinite & CLI::Range(0.0f, 1.0f));
     cli.add_flag("--autoplay-continue", o.autoplayContinue,
                  "Autoplay continues finished runs when it can");
     App::WindowOptions w;

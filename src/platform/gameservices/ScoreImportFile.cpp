@@ -3,8 +3,9 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <optional>
+
+#include "platform/store/AtomicFile.h"
 
 namespace platform {
 
@@ -140,16 +141,16 @@ ScoreImportFile::Result ScoreImportFile::Parse(std::string_view text, std::strin
 }
 
 ScoreImportFile::Result ScoreImportFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    int error = 0;
+    const std::optional<std::string> text = AtomicFile::ReadAll(path, &error, kMaxBytes);
+    if (!text) {
         Result r;
         r.readable = false;
-        r.errors.push_back(fmt::format("{}: cannot read the file", path));
+        r.errors.push_back(fmt::format("{}: cannot read the file: {}", path,
+                                       AtomicFile::ReadError(error, kMaxBytes)));
         return r;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(*text, path);
 }
 
 }  // namespace platform
