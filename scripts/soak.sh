@@ -50,7 +50,8 @@ if [ $rc -ne 0 ] || grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error' "$
 fi
 [ -s "$work/samples.txt" ] || { echo "soak: no samples (run too short?)"; exit 1; }
 
-table="${SOAK_TABLE:-/dev/stdout}"
+# Written to a file first: /dev/stdout opened for writing would cut a log it goes to.
+table="${SOAK_TABLE:-$work/table.txt}"
 awk -v total="$seconds" -v limit="$limit" '
     { t[NR] = $1; r[NR] = $2; w[NR] = $3 }
     END {
@@ -71,7 +72,7 @@ awk -v total="$seconds" -v limit="$limit" '
         printf "\nPeak RSS up to 20%%: %d KB, peak after it: %d KB, growth %d KB (limit %d KB)\n", base, peak, growth, limit
         exit growth > limit ? 3 : 0
     }' "$work/samples.txt" >"$table" || { cat "$table" 2>/dev/null; echo "soak: memory grew"; exit 1; }
-[ "$table" != /dev/stdout ] && cat "$table"
+cat "$table"
 count() { grep -c "$1" "$work/trace.jsonl" || true; }
 plays=$(count '"state":"PlayBegin"')
 games=$(count '"state":"HomeEnd"')

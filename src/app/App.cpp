@@ -442,7 +442,7 @@ void App::RunDueScript() {
     // The game's objects create their parts when they start, on the first frame: commands
     // due before it (time 0) wait for it, so none reaches a half-built game.
     if (script_ && e.time().frameCount >= 1) {
-        script_->RunDue(e.time().unscaledTime,
+        script_->RunDue(e.time().steadyTime,
                         [&e](const engine::ScriptCommand& cmd) { ScriptCommands::Run(e, cmd); });
     }
 }
@@ -647,8 +647,10 @@ bool App::WindowedFrame() {
     }
     if (!bare)
         PumpGifCapture(renderer, viewport, !backend_->hidden());
-    // Script times and screenshot times are on the same clock: the engine's real time.
-    const double elapsed = bare ? now - l.start : e.time().unscaledTime;
+    // Script, screenshot and quit times are on one clock, the game's own pace (real seconds
+    // with each frame's step capped as game time caps it): a machine that draws slowly shows
+    // the same moments of the game, only later.
+    const double elapsed = bare ? now - l.start : e.time().steadyTime;
     std::string error;
     while (l.nextShot < l.shots.size() && elapsed >= l.shots[l.nextShot].first) {
         if (renderer.SaveScreenshot(l.shots[l.nextShot].second, &error))
