@@ -382,22 +382,16 @@ int App::ImportScores(const std::string& path) {
         std::fprintf(stderr, "quillbop: no game service to import into\n");
         return 2;
     }
-    platform::ScoreImportFile::Result file = platform::ScoreImportFile::Read(path);
-    if (!file.readable) {
-        std::fprintf(stderr, "quillbop: %s\n", file.errors.front().c_str());
-        return 2;
-    }
-    // Scores for boards the service does not have are bad lines too.
-    std::vector<platform::ImportedScore> good;
-    for (platform::ImportedScore& score : file.scores) {
-        if (services->KnowsBoard(score.leaderboardId))
-            good.push_back(std::move(score));
-        else
-            file.errors.push_back(
-                fmt::format("{}:{}: no leaderboard \"{}\"", path, score.line, score.leaderboardId));
-    }
+    // A line for a board the service does not have is a bad line like any other.
+    platform::ScoreImportFile::Result file = platform::ScoreImportFile::Read(
+        path,
+        [services](std::string_view board) { return services->KnowsBoard(std::string(board)); });
+    // Messages about the file begin with its name and line, as a compiler's do.
     for (const std::string& message : file.errors)
-        std::fprintf(stderr, "quillbop: %s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", message.c_str());
+    if (!file.readable)
+        return 2;
+    std::vector<platform::ImportedScore>& good = file.scores;
     std::string error;
     if (!services->Import(good, &error)) {
         std::fprintf(stderr, "quillbop: %s: nothing imported: %s\n", path.c_str(), error.c_str());

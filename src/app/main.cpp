@@ -68,12 +68,11 @@ int main(int argc, char** argv) {
                    "Record the sound to this WAV file instead of playing it");
     cli.add_option("--from-notification", o.launchNotification,
                    "Opened from the local notification with this id");
+    // Not checked here: an unreadable file is reported in one line by the import itself.
     std::string importScores;
-    auto* importOpt =
-        cli.add_option(
-               "--import-scores", importScores,
-               "Add other players' scores from this file to the local leaderboards and exit")
-            ->check(CLI::ExistingFile);
+    auto* importOpt = cli.add_option(
+        "--import-scores", importScores,
+        "Add other players' scores from this file to the local leaderboards and exit");
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")
