@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -218,8 +219,11 @@ ScoreImportFile::Result ScoreImportFile::Read(const std::string& path,
     if (!text) {
         Result r;
         r.readable = false;
-        r.errors.push_back(fmt::format("{}: cannot read the file: {}", path,
-                                       AtomicFile::ReadError(error, kMaxBytes)));
+        // A refused file says why; a missing or unreadable one keeps the one plain line.
+        const bool refused = error == EINVAL || error == EFBIG;
+        r.errors.push_back(refused ? fmt::format("{}: cannot read the file: {}", path,
+                                                 AtomicFile::ReadError(error, kMaxBytes))
+                                   : fmt::format("{}: cannot read the file", path));
         return r;
     }
     return Parse(*text, path, knowsBoard);
