@@ -60,3 +60,8 @@ add_test(NAME packaging.install
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                  -DPREFIX=${CMAKE_BINARY_DIR}/install-check
                  -P ${PROJECT_SOURCE_DIR}/packaging/CheckInstall.cmake)
+
+# Screenshots of every screen at several screen shapes in one picture (make screenshots).
+add_executable(qb_contact_sheet ${PROJECT_SOURCE_DIR}/tools/contact_sheet/ContactSheet.cpp)
+target_include_directories(qb_contact_sheet SYSTEM PRIVATE ${QB_STB_INCLUDE})
+target_link_libraries(qb_contact_sheet PRIVATE qb_options)

@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
         ->check(kFinite & CLI::NonNegativeNumber);
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's data");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+    std::string windowSize;
+    auto* windowSizeOpt = cli.add_option(
+        "--window-size", windowSize,
+        "Window size WxH in screen points (default 540x960); headless: the screen's pixels");
     auto* langOpt = cli.add_option("--lang", language,
                                    "Language of the texts, e.g. en or de (default: the system's)");
     cli.add_option("--audio-out", o.audioOut,
@@ -124,6 +128,15 @@ int main(int argc, char** argv) {
         o.language = language;
     if (*importOpt)
         o.importScores = importScores;
+    if (*windowSizeOpt) {
+        o.windowSize = AppOptions::ParseWindowSize(windowSize);
+        if (!o.windowSize) {
+            std::fprintf(stderr, "quillbop: --window-size \"%s\" is not WxH, each side %d to %d\n",
+                         windowSize.c_str(), AppOptions::kMinWindowSide,
+                         AppOptions::kMaxWindowSide);
+            return 2;
+        }
+    }
 
     App app(o);
     app.SetBackendFactory(&engine::CreateDesktopBackend);
