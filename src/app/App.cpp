@@ -24,6 +24,12 @@
 #include "platform/desktop/DesktopShareSheet.h"
 #include "platform/desktop/DesktopUrlOpener.h"
 #include "platform/gameservices/ScoreImportFile.h"
+#include "platform/gameservices/network/NetworkGameServices.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/gameservices/network/FetchTransport.h"
+#else
+#include "platform/gameservices/network/CurlTransport.h"
+#endif
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
 #include "platform/gif/GifRecorder.h"
 #include "platform/gif/GifRingRecorder.h"
@@ -75,6 +81,7 @@ struct App::Parts {
     std::unique_ptr<platform::DesktopUrlOpener> urlOpener;
     std::unique_ptr<platform::DesktopShareSheet> shareSheet;
     std::unique_ptr<platform::SqliteGameServices> gameServices;
+    std::unique_ptr<platform::NetworkGameServices> networkServices;
     std::unique_ptr<platform::RatePromptDialog> rateDialog;
     platform::Platform platform;
     uint64_t storeWrites = 0;
@@ -286,12 +293,8 @@ bool App::Init(std::string* error) {
     p.ratePrompt->SetShowListener(
         [dialog = p.rateDialog.get()](const platform::RatePromptSettings& r) { dialog->Show(r); });
 
-    // The local game service; without it the game runs on, with no leaderboard.
-    platform::SqliteGameServicesOptions gs;
-    gs.databasePath =
-        std::filesystem::path(p.dataDir) / platform::SqliteGameServicesOptions::kFileName;
-    gs.signInSucceeds = s.GetBool("gameServices.signIn", true);
-    gs.localPlayerAlias = s.GetString("gameServices.playerAlias", "Player");
+    // The game service: a shared server when one is named, else the local one; without
+    // either the game runs on, with no leaderboard.
     auto idList = [&s](const char* key) {
         std::vector<std::string> ids;
         const nlohmann::json& all = s.Raw();
@@ -301,13 +304,34 @@ bool App::Init(std::string* error) {
                     ids.push_back(id.get<std::string>());
         return ids;
     };
-    gs.leaderboardIds = idList("leaderboards");
-    gs.achievementIds = idList("achievements");
-    std::string gsError;
-    p.gameServices = platform::SqliteGameServices::Open(
-        e, std::move(gs), p.localization ? &*p.localization : nullptr, &gsError);
-    if (!p.gameServices)
-        e.log().Error("{}", gsError);
+    const std::string serverUrl =
+        options_.gameServicesUrl.value_or(s.GetString("gameServices.url", ""));
+    if (!serverUrl.empty() && !options_.importScores) {
+        platform::NetworkGameServicesOptions net;
+        net.dataDir = p.dataDir;
+        net.localPlayerAlias = s.GetString("gameServices.playerAlias", "Player");
+        net.achievementIds = idList("achievements");
+#ifdef __EMSCRIPTEN__
+        auto transport = std::make_unique<platform::FetchTransport>(serverUrl);
+#else
+        auto transport = std::make_unique<platform::CurlTransport>(serverUrl);
+#endif
+        p.networkServices = std::make_unique<platform::NetworkGameServices>(
+            e, std::move(net), std::move(transport), p.localization ? &*p.localization : nullptr);
+    } else {
+        platform::SqliteGameServicesOptions gs;
+        gs.databasePath =
+            std::filesystem::path(p.dataDir) / platform::SqliteGameServicesOptions::kFileName;
+        gs.signInSucceeds = s.GetBool("gameServices.signIn", true);
+        gs.localPlayerAlias = s.GetString("gameServices.playerAlias", "Player");
+        gs.leaderboardIds = idList("leaderboards");
+        gs.achievementIds = idList("achievements");
+        std::string gsError;
+        p.gameServices = platform::SqliteGameServices::Open(
+            e, std::move(gs), p.localization ? &*p.localization : nullptr, &gsError);
+        if (!p.gameServices)
+            e.log().Error("{}", gsError);
+    }
     if (options_.importScores) {
         importExitCode_ = ImportScores(*options_.importScores);
         return true;
@@ -339,7 +363,9 @@ bool App::Init(std::string* error) {
     p.platform.notifications = p.notifications.get();
     p.platform.urlOpener = p.urlOpener.get();
     p.platform.shareSheet = p.shareSheet.get();
-    p.platform.gameServices = p.gameServices.get();
+    p.platform.gameServices = p.networkServices
+                                  ? static_cast<platform::GameServices*>(p.networkServices.get())
+                                  : p.gameServices.get();
 
     p.gif->SetShareSheet(p.platform.shareSheet);
 
@@ -452,6 +478,10 @@ bool App::Step() {
     if (e.quitRequested())
         return false;
     parts_->gif->Poll(e.time().unscaledTime);
+    // Simulated time stands still while the shared game service answers, so a headless run
+    // sees the same answers in the same frames however slow the network or the machine is.
+    if (parts_->networkServices)
+        parts_->networkServices->WaitForAnswer(AppOptions::kHeadlessNetworkWaitSeconds);
     e.TickHeadless();
     parts_->notifications->Poll();
     parts_->urlOpener->Poll();
