@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 PORT ?= 8080
 
-.PHONY: deps run run-headless server bench-server test build-release build-debug web-check web web-deps web-only serve bench bench-window screenshots format clean
+.PHONY: deps run run-headless server bench-server test build-game build-release build-debug web-check web web-deps web-only serve bench bench-window screenshots format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -11,14 +11,19 @@ build-release: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
+# Only what playing needs: the game and the sounds and images it loads at run time.
+build-game: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target quillbop qb_generated_assets -j $(JOBS)
+
 build-debug: deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
-run: build-release
+run: build-game
 	./build/release/quillbop
 
-run-headless: build-release
+run-headless: build-game
 	./build/release/quillbop --headless --script assets/scripts/demo.txt
 
 # The shared game server with a throwaway redis-server beside it, both on free loopback ports

@@ -44,6 +44,7 @@ fs::path BoardFile(int64_t rows) {
     platform::SqliteGameServicesOptions o;
     o.databasePath = file;
     o.keepOpen = true;
+    o.maxScoresPerBoard = rows;  // the board as large as asked
     std::string error;
     auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
     std::mt19937_64 rng(rows);
@@ -72,6 +73,7 @@ void ReportAndRank(benchmark::State& state, bool keepOpen) {
     platform::SqliteGameServicesOptions o;
     o.databasePath = BoardFile(rows);
     o.keepOpen = keepOpen;
+    o.maxScoresPerBoard = 2 * rows;  // the reports below add to the board, none is trimmed
     std::string error;
     auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
     if (!s) {

@@ -16,7 +16,7 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root/fuzz" -B "$build" -G Ninja -DQB_FUZZ=
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$jobs"
-targets=(save_file plain_store protected_store settings localization template script leaderboard)
+targets=(save_file plain_store protected_store notifications settings localization template script leaderboard)
 if [ -n "${FUZZ_TARGETS:-}" ]; then read -r -a targets <<<"$FUZZ_TARGETS"; fi
 mkdir -p "$build/findings"
 failed=0

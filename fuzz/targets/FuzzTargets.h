@@ -20,6 +20,7 @@ struct Target {
 int SaveFileInput(const uint8_t* data, size_t size);
 int PlainStoreInput(const uint8_t* data, size_t size);
 int ProtectedStoreInput(const uint8_t* data, size_t size);
+int NotificationsInput(const uint8_t* data, size_t size);
 int SettingsInput(const uint8_t* data, size_t size);
 int LocalizationInput(const uint8_t* data, size_t size);
 int TemplateInput(const uint8_t* data, size_t size);

@@ -36,6 +36,7 @@ const std::vector<Target>& AllTargets() {
         {"save_file", &SaveFileInput},
         {"plain_store", &PlainStoreInput},
         {"protected_store", &ProtectedStoreInput},
+        {"notifications", &NotificationsInput},
         {"settings", &SettingsInput},
         {"localization", &LocalizationInput},
         {"template", &TemplateInput},

@@ -4,7 +4,9 @@
 
 #include "FuzzTargets.h"
 #include "engine/core/Log.h"
+#include "engine/time/DeviceClock.h"
 #include "platform/anticheat/TamperDetector.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/PlainStore.h"
 #include "platform/store/ProtectedStore.h"
@@ -81,6 +83,27 @@ int ProtectedStoreInput(const uint8_t* data, size_t size) {
         (void)store.GetFloat(key);
         (void)store.GetString(key);
     }
+    return 0;
+}
+
+int NotificationsInput(const uint8_t* data, size_t size) {
+    Clear(platform::DesktopNotifications::kFileName);
+    WriteScratch(platform::DesktopNotifications::kFileName, data, size);
+    engine::Log log;
+    // Some entries are due at this clock, so a start also moves them and writes the file.
+    engine::DeviceClock clock(engine::DateTime::FromCivil(2026, 3, 1, 20, 0, 0));
+    platform::DesktopNotifications n(ScratchDir(), clock, log, {});
+    platform::LocalNotification note;
+    note.title = "t";
+    note.fireDate = engine::DateTime::FromCivil(2026, 3, 2, 9, 0, 0);
+    const std::string id = n.Schedule(note);
+    // What was written must load again with the new entry in it.
+    platform::DesktopNotifications again(ScratchDir(), clock, log, {});
+    bool found = false;
+    for (const auto& s : again.Scheduled())
+        found = found || s.id == id;
+    if (!found)
+        __builtin_trap();
     return 0;
 }
 

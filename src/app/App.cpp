@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "app/Autoplay.h"
 #include "app/ScriptCommands.h"
@@ -46,6 +46,7 @@
 #include "platform/services/RatePrompt.h"
 #include "platform/services/RatePromptDialog.h"
 #include "platform/settings/Settings.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/PlainStore.h"
 #include "platform/store/ProtectedStore.h"
 #include "platform/store/SaveFile.h"
@@ -145,16 +146,17 @@ bool App::Init(std::string* error) {
 
     // Script: checked whole before anything runs.
     if (options_.script) {
-        std::ifstream in(*options_.script, std::ios::binary);
-        if (!in) {
-            *error = fmt::format("cannot read script {}", *options_.script);
+        int readError = 0;
+        const std::optional<std::string> text =
+            platform::AtomicFile::ReadAll(*options_.script, &readError);
+        if (!text) {
+            *error = fmt::format("cannot read script {}: {}", *options_.script,
+                                 platform::AtomicFile::ReadError(readError));
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         std::string scriptError;
-        script_ = engine::Script::Parse(text.str(), ScriptCommands::Table(), *options_.script,
-                                        &scriptError);
+        script_ =
+            engine::Script::Parse(*text, ScriptCommands::Table(), *options_.script, &scriptError);
         if (!script_) {
             *error = scriptError;
             return false;
@@ -179,6 +181,16 @@ bool App::Init(std::string* error) {
     engine::Engine& e = *p.engine;
     e.resources().AddRoot(QB_GENERATED_ASSETS_DIR);
     e.resources().AddRoot(QB_GENERATED_SKINS_DIR);
+    // A recording that cannot be written is said at once, not found missing after the run.
+    if (options_.audioOut) {
+        std::FILE* probe = std::fopen(options_.audioOut->c_str(), "wb");
+        if (!probe) {
+            *error = fmt::format("cannot write --audio-out {}: {}", *options_.audioOut,
+                                 std::strerror(errno));
+            return false;
+        }
+        std::fclose(probe);
+    }
     // Headless runs are silent (their clock runs faster than the sound card); a WAV file, if
     // asked for, records the mix at the engine's pace.
     engine::AudioDevice::Configure(
@@ -191,7 +203,8 @@ bool App::Init(std::string* error) {
     if (options_.trace) {
         traceFile_ = std::fopen(options_.trace->c_str(), "wb");
         if (!traceFile_) {
-            *error = fmt::format("cannot write trace {}", *options_.trace);
+            *error =
+                fmt::format("cannot write trace {}: {}", *options_.trace, std::strerror(errno));
             return false;
         }
         ownsTraceFile_ = true;
@@ -225,11 +238,18 @@ bool App::Init(std::string* error) {
         e.log().Error("{}", termsError);
     else
         ChooseLanguage(*p.localization);
+    for (const std::string& notice : s.Notices())
+        e.log().Warning("{}", notice);
+    // The store's keys come from this secret: without it every coin would count as altered.
+    const std::optional<std::string> secret = s.GetString("protectedStore.secret");
+    if (!secret || secret->empty()) {
+        *error = fmt::format("{}: protectedStore.secret must be a non-empty string", s.Source());
+        return false;
+    }
     p.tamper = std::make_unique<platform::TamperDetector>(e.log());
     p.saveFile = platform::SaveFile::Open(p.dataDir, "SaveData.es3", e.log());
     p.plainStore = platform::PlainStore::Open(p.dataDir, e.log());
-    p.protectedStore = platform::ProtectedStore::Open(
-        p.dataDir, s.GetString("protectedStore.secret").value_or(""), e.log(), p.tamper.get());
+    p.protectedStore = platform::ProtectedStore::Open(p.dataDir, *secret, e.log(), p.tamper.get());
     // Headless saves land on a fixed frame, so a run's trace does not depend on the worker.
     p.gif = std::make_unique<platform::GifRingRecorder>(p.dataDir, options_.headless, &e.log());
     p.gif->SetSourceSize(d.screenWidth, d.screenHeight);
@@ -345,7 +365,7 @@ bool App::Init(std::string* error) {
     auto traceSave = [&e, &p](const char* store) {
         return [&e, &p, store](std::string_view key, const nlohmann::json& value) {
             ++p.storeWrites;
-            e.trace().Event("save").Str("store", store).Str("key", key).Raw("value", value.dump());
+            e.trace().Event("save").Str("store", store).Str("key", key).Json("value", value);
         };
     };
     p.saveFile->SetWriteListener(traceSave("file"));
@@ -382,7 +402,7 @@ bool App::Init(std::string* error) {
         // Last in the tree, so it sees each frame's world after the game has updated it.
         e.CreateObject("Autoplay")
             .AddComponent<Autoplay>(options_.autoplaySkill, options_.autoplayContinue,
-                                    config.seed ^ 0x9e3779b97f4a7c15ULL);
+                                    config.seed ^ 0x9e3779b97f4a7c15ULL, options_.autoplaySkillMin);
     }
     return true;
 }
@@ -469,8 +489,10 @@ void App::RunHeadlessSplash() {
 
 void App::RunDueScript() {
     engine::Engine& e = *parts_->engine;
-    if (script_) {
-        script_->RunDue(e.time().unscaledTime,
+    // The game's objects create their parts when they start, on the first frame: commands
+    // due before it (time 0) wait for it, so none reaches a half-built game.
+    if (script_ && e.time().frameCount >= 1) {
+        script_->RunDue(e.time().steadyTime,
                         [&e](const engine::ScriptCommand& cmd) { ScriptCommands::Run(e, cmd); });
     }
 }
@@ -487,6 +509,7 @@ bool App::Step() {
         parts_->networkServices->WaitForAnswer(AppOptions::kHeadlessNetworkWaitSeconds);
     e.TickHeadless();
     parts_->notifications->Poll();
+    parts_->urlOpener->Poll();
     if (parts_->ratePrompt)
         parts_->ratePrompt->AddUsage(e.time().unscaledDeltaTime);
     RunHeadlessSplash();
@@ -516,14 +539,34 @@ void App::PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& vie
     }
 }
 
-void App::Finish(const std::string& reason) {
+bool App::Finish(const std::string& reason) {
     engine::Engine& e = *parts_->engine;
     if (parts_->protectedStore)
         parts_->protectedStore->Save();
     if (parts_->ratePrompt)
         parts_->ratePrompt->SaveUsage();
+    if (parts_->urlOpener)
+        parts_->urlOpener->Poll();
     e.trace().Event("quit").Str("reason", reason);
     e.trace().Flush();
+    bool ok = true;
+    // Buffered writes fail late (a full disk): the stream's error state tells.
+    if (traceFile_ && (std::fflush(traceFile_) != 0 || std::ferror(traceFile_) != 0)) {
+        std::fprintf(stderr, "quillbop: could not write the trace %s\n",
+                     options_.trace ? options_.trace->c_str() : "to the standard output");
+        ok = false;
+    }
+    if (options_.audioOut) {
+        const auto device = engine::AudioDevice::Existing();
+        if (device && !device->FlushRecording()) {
+            std::fprintf(stderr, "quillbop: could not write the sound to %s\n",
+                         options_.audioOut->c_str());
+            ok = false;
+        }
+    }
+    if (loop_.screenshotFailed)
+        ok = false;
+    return ok;
 }
 
 int App::Run() {
@@ -543,8 +586,7 @@ int App::RunHeadless() {
             break;
         }
     }
-    Finish(reason);
-    return 0;
+    return Finish(reason) ? 0 : 1;
 }
 
 void App::RunWindowedSplash() {
@@ -576,8 +618,7 @@ int App::RunWindowed() {
             loop_.deadline = after;
         backend_->SleepUntil(loop_.deadline);
     }
-    CloseWindow();
-    return 0;
+    return CloseWindow();
 }
 
 int App::OpenWindow() {
@@ -650,6 +691,7 @@ bool App::WindowedFrame() {
     if (!bare) {
         e.Tick(now - l.last);
         parts_->notifications->Poll();
+        parts_->urlOpener->Poll();
         if (parts_->ratePrompt)
             parts_->ratePrompt->AddUsage(e.time().unscaledDeltaTime);
         RunWindowedSplash();
@@ -671,14 +713,18 @@ bool App::WindowedFrame() {
     }
     if (!bare)
         PumpGifCapture(renderer, viewport, !backend_->hidden());
-    // Script times and screenshot times are on the same clock: the engine's real time.
-    const double elapsed = bare ? now - l.start : e.time().unscaledTime;
+    // Script, screenshot and quit times are on one clock, the game's own pace (real seconds
+    // with each frame's step capped as game time caps it): a machine that draws slowly shows
+    // the same moments of the game, only later.
+    const double elapsed = bare ? now - l.start : e.time().steadyTime;
     std::string error;
     while (l.nextShot < l.shots.size() && elapsed >= l.shots[l.nextShot].first) {
         if (renderer.SaveScreenshot(l.shots[l.nextShot].second, &error))
             e.log().Info("Screenshot {} at {:.2f} s", l.shots[l.nextShot].second, elapsed);
-        else
+        else {
             e.log().Error("Screenshot failed: {}", error);
+            l.screenshotFailed = true;
+        }
         ++l.nextShot;
     }
     // Before presenting: what was just drawn is what the player saw when tapping share.
@@ -736,7 +782,7 @@ int App::windowedFrameRate() const {
     return window_.bareLoop ? 50 : parts_->engine->time().targetFrameRate;
 }
 
-void App::CloseWindow() {
+int App::CloseWindow() {
     parts_->engine->SetQuitKeeper(nullptr);
     WindowedLoop& l = loop_;
     if (l.statsStart >= 0.0) {
@@ -762,7 +808,7 @@ void App::CloseWindow() {
                      seconds > 0.0 ? static_cast<double>(l.statsFrames) / seconds : 0.0,
                      seconds > 0.0 ? cpu / seconds : 0.0, p50, p99, top, e.time().targetFrameRate);
     }
-    Finish(l.reason);
+    return Finish(l.reason) ? 0 : 1;
 }
 
 std::string App::DescribeTouchTargets(int step) const {

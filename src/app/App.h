@@ -66,10 +66,11 @@ class App {
 
     // The windowed run in steps, for hosts that own the frame loop (a browser calls one frame
     // at a time): OpenWindow returns 0 or an exit code; WindowedFrame is false once the run
-    // should end; CloseWindow prints the statistics and finishes the run.
+    // should end; CloseWindow prints the statistics, finishes the run and returns its exit
+    // code (1 when an output asked for could not be written).
     int OpenWindow();
     bool WindowedFrame();
-    void CloseWindow();
+    int CloseWindow();
     // Frames per second the windowed loop aims at now (the game's target; fewer when hidden).
     int windowedFrameRate() const;
 
@@ -99,7 +100,9 @@ class App {
     // Once a frame after drawing: the GIF recorder's capture, its finished saves and the
     // preview texture.
     void PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& viewport, bool drawn);
-    void Finish(const std::string& reason);
+    // Saves, writes the last trace line and checks every output the command line asked for;
+    // false (each failure told on the standard error) when one could not be written.
+    bool Finish(const std::string& reason);
     // Adds the file's scores to the local game service; the process exit code.
     int ImportScores(const std::string& path);
 
@@ -129,6 +132,7 @@ class App {
         double statsLast = 0.0;
         std::vector<float> frameSeconds;  // each counted frame's time, present to present
         std::string reason = "closed";
+        bool screenshotFailed = false;
     };
     WindowedLoop loop_;
     // The window and its GPU context; the destructor releases the game's objects first.

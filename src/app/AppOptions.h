@@ -23,6 +23,8 @@ struct AppOptions {
     // Plays runs by itself (soak tests, benchmarks, demos); not part of the game's rules.
     bool autoplay = false;
     float autoplaySkill = 1.0f;
+    // Below autoplaySkill: each game draws its skill between the two.
+    float autoplaySkillMin = -1.0f;
     bool autoplayContinue = false;
     // The language of the texts ("en", "de", ...). Without it a windowed run follows the
     // system locale and a headless run, to stay reproducible, uses English.

@@ -110,6 +110,8 @@ void Autoplay::Update() {
         stateSince_ = now;
         if (pressing_)
             Press(false);
+        if (lastState_ == ZuGameState::HomeEnd && lowestSkill_ < highestSkill_)
+            skill_ = random_.Range(lowestSkill_, highestSkill_);
     }
     switch (gm->currGameState) {
         case ZuGameState::Home:

@@ -2,9 +2,11 @@
 // recordings; it is not part of the game's rules. Before each wall it works out, from the
 // cube's jump curves and the row's speed, which charge and which moment of release carry the
 // cube through the hole with the most room, then presses and releases through the same input
-// queue a finger uses. Lower skills misjudge both a little. Between runs it taps the screens'
-// own buttons as a finger would: the result screen's home button (or its coin continue, when
-// allowed and affordable) and the home screen's play button.
+// queue a finger uses. Lower skills misjudge both a little; with a lowest skill below the skill,
+// each game from the home screen draws its own skill between the two (continues keep it), so
+// a long run mixes short games and long ones. Between runs it taps the screens' own buttons as
+// a finger would: the result screen's home button (or its coin continue, when allowed and
+// affordable) and the home screen's play button.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,8 +24,12 @@ class Autoplay : public engine::Component {
         float margin = -1.0f;       // room left around the cube at the tightest moment
     };
 
-    Autoplay(float skill, bool continueRuns, uint64_t seed)
-        : skill_(skill), continueRuns_(continueRuns), random_(seed) {}
+    Autoplay(float skill, bool continueRuns, uint64_t seed, float lowestSkill = -1.0f)
+        : skill_(skill),
+          highestSkill_(skill),
+          lowestSkill_(lowestSkill < 0.0f || lowestSkill > skill ? skill : lowestSkill),
+          continueRuns_(continueRuns),
+          random_(seed) {}
 
     void Update() override;
 
@@ -45,6 +51,8 @@ class Autoplay : public engine::Component {
     void TapWhenDue(engine::GameObject* target, double now);
 
     float skill_;
+    float highestSkill_;
+    float lowestSkill_;
     bool continueRuns_;
     engine::Random random_;
     ZuGameState lastState_ = ZuGameState::None;

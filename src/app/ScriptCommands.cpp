@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -26,13 +28,29 @@ using engine::Script;
 // A scripted tap is a finger of its own, apart from press and release.
 constexpr int kTapPointerId = 0;
 
+// The largest clock move one command may make: a century.
+constexpr double kMaxClockMoveSeconds = 100.0 * 365.25 * 86400.0;
+// The device clock stays within the years a date is written with (four digits).
+constexpr int kFirstClockYear = 1900;
+constexpr int kLastClockYear = 9999;
+
+// A finite number; "nan", "inf" and out-of-range values are not numbers here.
 std::optional<double> ToNumber(const std::string& s) {
     errno = 0;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || end == s.c_str() || *end != '\0')
+    if (errno != 0 || end == s.c_str() || *end != '\0' || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// A whole number that fits an int.
+std::optional<int> ToInt(const std::string& s) {
+    const std::optional<double> v = ToNumber(s);
+    if (!v || *v != std::floor(*v) || *v < std::numeric_limits<int>::min() ||
+        *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::optional<bool> ToBool(const std::string& s) {
@@ -85,10 +103,10 @@ Script::Validator OneBool() {
         return std::nullopt;
     };
 }
-Script::Validator OneNumber() {
+Script::Validator OneInt() {
     return [](const Args& a) -> std::optional<std::string> {
-        if (a.size() != 1 || !ToNumber(a[0]))
-            return std::string("takes one number");
+        if (a.size() != 1 || !ToInt(a[0]))
+            return std::string("takes one whole number from -2147483648 to 2147483647");
         return std::nullopt;
     };
 }
@@ -129,10 +147,16 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
     using GM = ZuGameManager;
     using DM = ZuDataManager;
     static const std::map<std::string, Operation, std::less<>> ops = {
-        {"FinishStartSplashPanel", {OneNumber(), OnGame([](GM& g, const Args& a) {
-                                        g.FinishStartSplashPanel(
-                                            static_cast<float>(*ToNumber(a[0])));
-                                    })}},
+        {"FinishStartSplashPanel",
+         {[](const Args& a) -> std::optional<std::string> {
+              if (a.size() != 1 || !ToNumber(a[0]) || *ToNumber(a[0]) < 0.0 ||
+                  *ToNumber(a[0]) > 1000.0)
+                  return std::string("takes frames per second from 0 to 1000");
+              return std::nullopt;
+          },
+          OnGame([](GM& g, const Args& a) {
+              g.FinishStartSplashPanel(static_cast<float>(*ToNumber(a[0])));
+          })}},
         {"SetNextGameState",
          {[](const Args& a) -> std::optional<std::string> {
               if (a.size() != 1 ||
@@ -164,16 +188,13 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
         {"BackNavigation", {NoArgs(), OnGame([](GM& g, const Args&) { g.BackNavigation(); })}},
         {"ZuDataManager.AddCurrentScore",
          {[](const Args& a) -> std::optional<std::string> {
-              if (a.size() != 2 || !ToNumber(a[0]) || !ToReason(a[1]))
-                  return std::string("takes a number and roll|land|wall|coin");
+              if (a.size() != 2 || !ToInt(a[0]) || !ToReason(a[1]))
+                  return std::string("takes a whole number and roll|land|wall|coin");
               return std::nullopt;
           },
-          OnData([](DM& d, const Args& a) {
-              d.AddCurrentScore(static_cast<int>(*ToNumber(a[0])), *ToReason(a[1]));
-          })}},
-        {"ZuDataManager.AddCoin", {OneNumber(), OnData([](DM& d, const Args& a) {
-                                       d.AddCoin(static_cast<int>(*ToNumber(a[0])));
-                                   })}},
+          OnData([](DM& d, const Args& a) { d.AddCurrentScore(*ToInt(a[0]), *ToReason(a[1])); })}},
+        {"ZuDataManager.AddCoin",
+         {OneInt(), OnData([](DM& d, const Args& a) { d.AddCoin(*ToInt(a[0])); })}},
         {"ZuDataManager.ContinueByUsingCoin", {NoArgs(), OnData([](DM& d, const Args&) {
                                                    const bool ok = d.ContinueByUsingCoin();
                                                    d.engine()
@@ -207,16 +228,16 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
           }}},
         {"ZuDataManager.SetDailyRewardStartDate",
          {[](const Args& a) -> std::optional<std::string> {
-              if (a.size() != 2 || !ToNumber(a[0]) || *ToNumber(a[0]) < 0 ||
-                  *ToNumber(a[0]) >= ZuDataManager::DailyRewardTypeCount ||
+              if (a.size() != 2 || !ToInt(a[0]) || *ToInt(a[0]) < 0 ||
+                  *ToInt(a[0]) >= ZuDataManager::DailyRewardTypeCount ||
                   !engine::DateTime::Parse(a[1]))
                   return std::string("takes a reward index 0-2 and YYYY-MM-DDTHH:MM:SS");
               return std::nullopt;
           },
           OnData([](DM& d, const Args& a) {
-              d.SetDailyRewardStartDate(ZuDataManager::strDailyRewardDatePrefix +
-                                            std::to_string(static_cast<int>(*ToNumber(a[0]))),
-                                        *engine::DateTime::Parse(a[1]));
+              d.SetDailyRewardStartDate(
+                  ZuDataManager::strDailyRewardDatePrefix + std::to_string(*ToInt(a[0])),
+                  *engine::DateTime::Parse(a[1]));
           })}},
         {"ZuDataManager.ResetAllData",
          {NoArgs(), OnData([](DM& d, const Args&) { d.ResetAllData(); })}},
@@ -325,8 +346,9 @@ const Script::CommandTable& ScriptCommands::Table() {
         {"clock",
          [](const Args& a) -> std::optional<std::string> {
              if (a.size() != 1 || a[0].size() < 2 || (a[0][0] != '+' && a[0][0] != '-') ||
-                 !ToNumber(a[0].substr(1)))
-                 return std::string("takes +SECONDS or -SECONDS");
+                 !ToNumber(a[0].substr(1)) || *ToNumber(a[0].substr(1)) < 0.0 ||
+                 *ToNumber(a[0].substr(1)) > kMaxClockMoveSeconds)
+                 return std::string("takes +SECONDS or -SECONDS, at most a century (3155760000)");
              return std::nullopt;
          }},
         {"ad",
@@ -365,7 +387,15 @@ void ScriptCommands::Run(engine::Engine& e, const engine::ScriptCommand& cmd) {
         e.SetApplicationPaused(false);
     } else if (cmd.name == "clock") {
         const double s = *ToNumber(a[0].substr(1));
-        e.clock().Advance(a[0][0] == '-' ? -s : s);
+        const double move = a[0][0] == '-' ? -s : s;
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+        e.clock().Now().AddSeconds(move).ToCivil(y, mo, d, h, mi, sec);
+        if (y < kFirstClockYear || y > kLastClockYear) {
+            e.log().Warning("line {}: clock {} refused: the clock would leave the years {} to {}",
+                            cmd.line, a[0], kFirstClockYear, kLastClockYear);
+            return;
+        }
+        e.clock().Advance(move);
         e.trace().Event("clock").Str("now", e.clock().Now().ToIso());
     } else if (cmd.name == "ad") {
         // As the player would: watch to the end, or close early.

@@ -1,7 +1,9 @@
 // Quillbop's entry point: reads the command line, builds the app and runs it.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -26,6 +28,17 @@ std::string DefaultAssetsDir() {
     return QB_ASSETS_DIR;
 }
 
+// A number that is finite: CLI11's range checks let "nan" through (no comparison holds for it).
+const CLI::Validator kFinite(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v))
+            return "\"" + text + "\" is not a finite number";
+        return {};
+    },
+    "FINITE");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +59,7 @@ int main(int argc, char** argv) {
         cli.add_option("--trace", trace, "Where the JSON-lines trace goes (default stdout)");
     cli.add_option("--max-seconds", o.maxSeconds,
                    "Stop after this many seconds of simulated real time")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFinite & CLI::NonNegativeNumber);
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's data");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
     std::string windowSize;
@@ -72,7 +85,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(kFinite & CLI::Range(0.0f, 1.0f));
+    cli.add_option("--skill-min", o.autoplaySkillMin,
+                   "Autoplay: each game draws its skill between this and --skill")
+        ->check(kFinite & CLI::Range(0.0f, 1.0f));
     cli.add_flag("--autoplay-continue", o.autoplayContinue,
                  "Autoplay continues finished runs when it can");
     App::WindowOptions w;
@@ -82,15 +98,15 @@ int main(int argc, char** argv) {
                    "Windowed: save the picture as this PNG (repeatable)");
     cli.add_option("--screenshot-at", shotTimes,
                    "Windowed: when to take each --screenshot, real seconds since launch")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFinite & CLI::NonNegativeNumber);
     cli.add_option("--quit-after", w.quitAfter,
                    "Windowed: quit after this many real seconds (otherwise play on)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFinite & CLI::NonNegativeNumber);
     cli.add_flag("--bare-loop", w.bareLoop, "Windowed: clear and present only, no game frames");
     cli.add_flag("--uncapped", w.uncapped, "Windowed: never sleep between frames");
     cli.add_option("--stats-from", w.statsFrom,
                    "Windowed: count frames and CPU time from this real time; print them at exit")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFinite & CLI::NonNegativeNumber);
     // A bad argument prints the whole usage, not just the complaint.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);

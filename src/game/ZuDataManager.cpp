@@ -1,5 +1,7 @@
 #include "game/ZuDataManager.h"
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
@@ -173,7 +175,14 @@ void ZuDataManager::SetBestScore(int64_t newScore) {
 }
 
 void ZuDataManager::AddCoin(int value) {
-    const int coins = currCoinObscured_.Get() + value;
+    // A sum beyond an int's range would wrap: refused, and nothing changes.
+    const int64_t sum = int64_t{currCoinObscured_.Get()} + value;
+    if (sum < std::numeric_limits<int>::min() || sum > std::numeric_limits<int>::max()) {
+        engine().log().Warning("ZuDataManager/AddCoin({}) refused: {} coins would overflow", value,
+                               currCoinObscured_.Get());
+        return;
+    }
+    const int coins = static_cast<int>(sum);
     currCoinObscured_.Set(coins);
     if (protected_)
         protected_->SetInt(strCoinObscured, coins);
@@ -265,14 +274,13 @@ bool ZuDataManager::IsCharacterPurchased(const std::string& name) {
     if (save_->KeyExists(name))
         return save_->Load<bool>(name, false);
     const std::string old = GetOldFormatCharacterNameLimitedForQuillbop(name);
-    bool owned;
-    if (save_->KeyExists(old)) {
-        owned = save_->Load<bool>(old, false);
+    // The new key is written before the old one goes: a kill between the two writes leaves
+    // both, and the next launch finds the new one.
+    const bool hadOld = save_->KeyExists(old);
+    const bool owned =
+        hadOld ? save_->Load<bool>(old, false) : plain_ && plain_->GetInt(old, 0) != 0;
+    if (save_->Save<bool>(name, owned) && hadOld)
         save_->DeleteKey(old);
-    } else {
-        owned = plain_ && plain_->GetInt(old, 0) != 0;
-    }
-    save_->Save<bool>(name, owned);
     return owned;
 }
 

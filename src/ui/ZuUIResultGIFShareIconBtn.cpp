@@ -29,7 +29,7 @@ void ZuUIResultGIFShareIconBtn::Configure(const nlohmann::json& params) {
         }
     }
     // Configured before it joins its object: the warning waits for Awake.
-    unknownShareType_ = it->dump();
+    unknownShareType_ = it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void ZuUIResultGIFShareIconBtn::Awake() {

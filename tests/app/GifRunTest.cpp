@@ -68,12 +68,17 @@ class GifRunTest : public ::testing::Test {
         std::ofstream(work_ / "script.txt") << "1.0 call StartHomeEndState\n"
                                                "5.0 call StartPlayDeadBeginState\n"
                                                "5.5 call StartPlayEndState\n";
+        // The windowed run records twice as long: however slowly a busy machine draws, its
+        // frames come from the whole stretch.
+        std::ofstream(work_ / "window-script.txt") << "1.0 call StartHomeEndState\n"
+                                                      "9.0 call StartPlayDeadBeginState\n"
+                                                      "9.5 call StartPlayEndState\n";
     }
     void TearDown() override { fs::remove_all(work_); }
-    std::string Args() const {
+    std::string Args(const char* script = "script.txt") const {
         return " --seed 5 --now 2026-05-01T09:00:00 --data-dir " + (work_ / "data").string() +
                " --config-dir " + (work_ / "config").string() + " --script " +
-               (work_ / "script.txt").string() + " --trace " + (work_ / "trace.jsonl").string() +
+               (work_ / script).string() + " --trace " + (work_ / "trace.jsonl").string() +
                " 2>" + (work_ / "err.txt").string();
     }
     // The real times of the recorded stretch and of the GIF's delivery, from the trace.
@@ -121,7 +126,7 @@ TEST_F(GifRunTest, WindowedRunSavesTheGamesOwnPicture) {
     // Mesa keeps a few allocations for the life of the process; they are not the game's.
     const std::string cmd =
         "xvfb-run -a -s '-screen 0 1080x1920x24' env ASAN_OPTIONS=detect_leaks=0 " +
-        std::string(QB_EXE) + " --quit-after 8" + Args();
+        std::string(QB_EXE) + " --quit-after 11" + Args("window-script.txt");
     ASSERT_EQ(Shell(cmd), 0) << Slurp(work_ / "err.txt");
     // The encoder runs at idle priority, so on a busy machine its result may come after the
     // quit; the app then waits for it, and the file is there either way.
@@ -132,6 +137,8 @@ TEST_F(GifRunTest, WindowedRunSavesTheGamesOwnPicture) {
     const Gif g = Read(work_ / "data" / "GifCapture.gif");
     EXPECT_EQ(g.width, 400);
     EXPECT_EQ(g.height, 711) << "the window's 9:16 picture";
+    // 16 frames fall due while it records; a drawn frame takes each one's copy, so even at
+    // one drawn frame a second most of them arrive.
     EXPECT_GE(g.frames, 4);
     // A placeholder's gradient is the same all along each row; the game's picture (pillars,
     // cube, water) is not.

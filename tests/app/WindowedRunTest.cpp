@@ -183,4 +183,19 @@ TEST_F(WindowedRunTest, AnyWindowShapeIsFilledEdgeToEdge) {
     }
 }
 
+// A picture asked for that cannot be saved fails the run, after it has played on.
+TEST_F(WindowedRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const fs::path err = work_ / "err.txt";
+    const std::string cmd =
+        "xvfb-run -a -s '-screen 0 1080x1920x24' env ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(QB_EXE) + " --seed 5 --data-dir " + (work_ / "data").string() +
+        " --config-dir " + (work_ / "config").string() + " --trace " +
+        (work_ / "trace.jsonl").string() +
+        " --screenshot /nonexistent/folder/shot.png --screenshot-at 0.5 --quit-after 1.5 2>" +
+        err.string();
+    EXPECT_EQ(Shell(cmd), 1) << Slurp(err);
+    EXPECT_NE(Slurp(err).find("/nonexistent/folder/shot.png"), std::string::npos) << Slurp(err);
+    EXPECT_NE(Slurp(work_ / "trace.jsonl").find("\"reason\":\"quit-after\""), std::string::npos);
+}
+
 }  // namespace

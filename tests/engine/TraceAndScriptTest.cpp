@@ -1,6 +1,8 @@
 // The trace's line format and the script's parsing and its refusals.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <string>
 
@@ -42,6 +44,34 @@ TEST(TraceTest, LineCarriesTimesFrameKindAndFields) {
         "\"x\":0.5,\"ok\":true}\n"
         "{\"t\":1.5000,\"gt\":0.2500,\"f\":75,\"ev\":\"log\",\"msg\":\"a "
         "\\\"quoted\\\"\\nline\"}\n");
+}
+
+// Texts from a store or a database may hold any bytes; every line still parses as JSON, with
+// each stray byte shown as U+FFFD and valid text kept as it is.
+TEST(TraceTest, InvalidUtf8BecomesReplacementCharactersAndLinesStayJson) {
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } kCases[] = {
+        {"lone continuation byte", "id\x80x", "id" + kReplacement + "x"},
+        {"cut sequence", "Al\xC3", "Al" + kReplacement},
+        {"invalid lead byte", "\xFF\xFEname", kReplacement + kReplacement + "name"},
+        {"valid text", "Zo\xC3\xAB \xE2\x9C\x93", "Zo\xC3\xAB \xE2\x9C\x93"},
+        {"control and quote", "a\"\n\x01", "a\"\n\x01"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json record = {{"userId", c.text}, {"name", c.text}};
+        const std::string out = Capture(
+            [&](engine::Trace& t) { t.Event(c.text).Str("s", c.text).Json("record", record); });
+        const auto line = nlohmann::json::parse(out, nullptr, false);
+        ASSERT_FALSE(line.is_discarded()) << out;
+        EXPECT_EQ(line["ev"], c.shown);
+        EXPECT_EQ(line["s"], c.shown);
+        EXPECT_EQ(line["record"]["name"], c.shown);
+    }
 }
 
 TEST(TraceTest, NoOutputWritesNothing) {

@@ -2,12 +2,15 @@
 // character-name conversions, daily-reward timers and the economy rules.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "Fakes.h"
 #include "GameHarness.h"
 #include "engine/core/Log.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "platform/settings/Settings.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/PlainStore.h"
 #include "platform/store/ProtectedStore.h"
 #include "platform/store/SaveFile.h"
@@ -96,6 +99,47 @@ TEST(DataMigrationTest, LegacyValuesMoveOnceIntoTheSaveFile) {
     plain.SetInt("playCountAllTime", 1);
     GameHarness again(o);
     EXPECT_EQ(DM().playCountAllTime(), 42);
+}
+
+// A migration cut short at any file step, as a kill would cut it (every write from that step on
+// fails and the files stay as they were), loses no bought skin: the next launch still finds
+// every one of them owned.
+TEST(DataMigrationTest, MigrationCutAtEveryFileStepLosesNoSkin) {
+    const std::vector<std::string> bought = {"PatternStripes", "PatternDots", "FlagUSA"};
+    auto prepare = [](const std::filesystem::path& dir) {
+        engine::Log log;
+        auto plain = platform::PlainStore::Open(dir.string(), log);
+        plain.SetInt("USA", 1);
+        auto save = platform::SaveFile::Open(dir.string(), "SaveData.es3", log);
+        for (const char* old : {"geo_Stripes", "geo_Dots"})
+            save.Save<bool>(old, true);
+    };
+    // Asks for every bought skin as the catalogue does; the cut, if any, applies from the
+    // first question on.
+    auto askAll = [&bought](const std::filesystem::path& dir,
+                            platform::AtomicFile::FaultHook cut) {
+        GameHarness::Options o;
+        o.dataDir = dir;
+        GameHarness g(o);
+        platform::AtomicFile::SetFaultHookForTesting(std::move(cut));
+        std::vector<std::string> owned;
+        for (const std::string& name : bought)
+            if (DM().IsCharacterPurchased(name))
+                owned.push_back(name);
+        platform::AtomicFile::SetFaultHookForTesting(nullptr);
+        return owned;
+    };
+    for (int cut = 0;; ++cut) {
+        SCOPED_TRACE("cut at file step " + std::to_string(cut));
+        const auto dir = GameHarness::FreshDir("migration-cut");
+        prepare(dir);
+        int steps = 0;
+        askAll(dir, [&steps, cut](platform::AtomicFile::Step) { return steps++ >= cut ? EIO : 0; });
+        EXPECT_EQ(askAll(dir, nullptr), bought);
+        if (steps <= cut)
+            break;  // the migration ran uncut: every step of it has been tried
+        ASSERT_LT(cut, 200);
+    }
 }
 
 TEST(CharacterNameTest, ConversionsBetweenFormats) {

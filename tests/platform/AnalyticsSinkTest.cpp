@@ -5,7 +5,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +97,96 @@ TEST_F(AnalyticsSinkTest, DependencyFixAnswersOnALaterFrame) {
     engine.Tick(0.02);
     EXPECT_TRUE(answered);
     EXPECT_EQ(status, AnalyticsDependencyStatus::Available);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every line of the log parses: no event is ever glued to the remains of another.
+void ExpectWholeLines(const std::filesystem::path& file, size_t count) {
+    const std::string text = ReadFile(file);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    size_t lines = 0;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        ++lines;
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+    }
+    EXPECT_EQ(lines, count);
+}
+
+// A write that fails part way (the disk fills up: here, the process's file-size limit) is cut
+// back, so the next event starts a line of its own.
+TEST_F(AnalyticsSinkTest, AFailedAppendIsCutBackToTheLastWholeLine) {
+    const struct {
+        const char* name;
+        size_t roomAfterFirstLine;
+    } kCases[] = {{"cut inside the line", 15}, {"no room at all", 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.File(AnalyticsSink::kFileName));
+        AnalyticsSink sink(engine, dir.File(AnalyticsSink::kFileName));
+        sink.SetCollectionEnabled(true);
+        sink.LogEvent("First", {AnalyticsParam("A", int64_t{1})});
+        const auto size = std::filesystem::file_size(sink.file());
+        // Past the limit a write fails with EFBIG instead of ending the process.
+        struct sigaction ignore {
+        }, old{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &old);
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        rlimit small = before;
+        small.rlim_cur = size + c.roomAfterFirstLine;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        sink.LogEvent("Lost", {AnalyticsParam("Text", std::string(200, 'x'))});
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::sigaction(SIGXFSZ, &old, nullptr);
+        EXPECT_EQ(std::filesystem::file_size(sink.file()), size);
+        sink.LogEvent("Third", {AnalyticsParam("A", int64_t{3})});
+        ExpectWholeLines(sink.file(), 2);
+    }
+}
+
+TEST_F(AnalyticsSinkTest, ALineCutByAKillIsDroppedBeforeTheNextEvent) {
+    const std::string whole = R"({"time":"2026-05-01T09:00:00.000000","name":"A","params":[]})";
+    std::ofstream(dir.File(AnalyticsSink::kFileName), std::ios::binary) << whole << "\n"
+                                                                        << R"({"time":"2026-05)";
+    AnalyticsSink sink(engine, dir.File(AnalyticsSink::kFileName));
+    sink.SetCollectionEnabled(true);
+    sink.LogEvent("Next", {});
+    ExpectWholeLines(sink.file(), 2);
+}
+
+// Years of play do not fill the disk: at its cap the log becomes the one older file.
+TEST_F(AnalyticsSinkTest, TheLogStartsANewFileAtItsCap) {
+    AnalyticsSink sink(engine, dir.File(AnalyticsSink::kFileName));
+    sink.SetCollectionEnabled(true);
+    const std::string text(1000, 'y');
+    const size_t events = AnalyticsSink::kMaxFileBytes / 1000 * 5 / 2;
+    for (size_t i = 0; i < events; ++i)
+        sink.LogEvent("Big", {AnalyticsParam("Text", text)});
+    ASSERT_TRUE(std::filesystem::exists(sink.RotatedPath()));
+    EXPECT_LE(std::filesystem::file_size(sink.file()), AnalyticsSink::kMaxFileBytes);
+    EXPECT_LE(std::filesystem::file_size(sink.RotatedPath()), AnalyticsSink::kMaxFileBytes);
+    EXPECT_GT(std::filesystem::file_size(sink.RotatedPath()), AnalyticsSink::kMaxFileBytes / 2);
+}
+
+// A FIFO in the log's place is refused at once, never waited on.
+TEST_F(AnalyticsSinkTest, AFifoInTheLogsPlaceIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(dir.File(AnalyticsSink::kFileName).c_str(), 0644), 0);
+    AnalyticsSink sink(engine, dir.File(AnalyticsSink::kFileName));
+    EXPECT_NE(sink.CheckDependencies(), AnalyticsDependencyStatus::Available);
+    sink.SetCollectionEnabled(true);
+    sink.LogEvent("Lost", {});
 }
 
 }  // namespace

@@ -154,3 +154,56 @@ TEST_F(DesktopNotificationsTest, ADamagedScheduleStartsEmptyAndIsWrittenAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged entry of the schedule is dropped alone; damaged top-level numbers take their
+// defaults; nothing in the file can stop the game from starting.
+TEST_F(DesktopNotificationsTest, DamagedEntriesAreDroppedAndTheRestKept) {
+    const std::string good =
+        R"({"id":"local-1","fire":"2030-01-01T00:00:00","title":"Kept","body":"b"})";
+    const struct {
+        const char* name;
+        std::string file;
+        size_t scheduled;
+        unsigned types;
+    } kCases[] = {
+        {"title a number",
+         R"({"version":1,"types":5,"nextId":2,"scheduled":[{"id":"local-7","fire":"2030-01-01T00:00:00","title":5},)" +
+             good + R"(],"received":[]})",
+         1, 5},
+        {"types a word", R"({"version":1,"types":"all","nextId":2,"scheduled":[)" + good + "]}", 1,
+         0},
+        {"nextId a word", R"({"version":1,"types":5,"nextId":"x","scheduled":[)" + good + "]}", 1,
+         5},
+        {"negative types", R"({"version":1,"types":-1,"scheduled":[)" + good + "]}", 1, 0},
+        {"badge a string",
+         R"({"version":1,"types":5,"scheduled":[{"id":"local-7","fire":"2030-01-01T00:00:00","appBadge":"1"},)" +
+             good + "]}",
+         1, 5},
+        {"repeat a number",
+         R"({"version":1,"types":5,"scheduled":[{"id":"local-7","fire":"2030-01-01T00:00:00","repeat":2},)" +
+             good + "]}",
+         1, 5},
+        {"list an object", R"({"version":1,"types":5,"scheduled":{"a":1},"received":[]})", 0, 5},
+        {"too deep", std::string(100000, '[') + std::string(100000, ']'), 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        platform::test::TempDir fresh;
+        platform::test::TempDir::Write(fresh.File(DesktopNotifications::kFileName), c.file);
+        DesktopNotifications n(fresh.Path(), clock, log, {});
+        ASSERT_EQ(n.Scheduled().size(), c.scheduled);
+        if (c.scheduled > 0) {
+            EXPECT_EQ(n.Scheduled()[0].title, "Kept");
+        }
+        EXPECT_EQ(n.registeredTypes(), c.types);
+        // A new id never repeats one in use.
+        const std::vector<LocalNotification> before = n.Scheduled();
+        const std::string id = n.Schedule(Note("New", At(9, 9)));
+        for (const LocalNotification& old : before)
+            EXPECT_NE(id, old.id);
+    }
+}
+
+}  // namespace

@@ -158,6 +158,32 @@ TEST_F(ProtectedStoreTest, AnotherSecretTrustsNothing) {
     EXPECT_EQ(detector_.Count(TamperKind::ProtectedStore), 1);
 }
 
+// A store whose seals do not match (a changed secret, an edit) is kept aside as found: saving
+// what is left, twice, cannot make the coins it held unrecoverable.
+TEST_F(ProtectedStoreTest, ADistrustedStoreIsKeptAsideAndNeverOverwrittenWithLess) {
+    {
+        ProtectedStore store = Open();
+        store.SetInt("coin", 250);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("coin", 300);
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string found = TempDir::Read(Path());
+    for (int launch = 0; launch < 2; ++launch) {
+        ProtectedStore wrong = Open("another secret");
+        if (launch == 0) {
+            EXPECT_FALSE(wrong.HasKey("coin"));
+        }
+        wrong.SetInt("coin", 0);
+        ASSERT_TRUE(wrong.Save());
+    }
+    EXPECT_EQ(TempDir::Read(AtomicFile::CorruptPath(Path())), found);
+    EXPECT_TRUE(capture_.Has(LogLevel::Warning, {AtomicFile::CorruptPath(Path())}));
+    // Put back, the kept file gives the coins back under the right secret.
+    TempDir::Write(Path(), found);
+    EXPECT_EQ(Open().GetInt("coin"), 300);
+}
+
 TEST_F(ProtectedStoreTest, DamagedFileIsRecoveredWhole) {
     {
         ProtectedStore store = Open();

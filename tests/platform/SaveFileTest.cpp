@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 
 #include "LogCapture.h"
@@ -136,6 +137,81 @@ TEST_F(SaveFileTest, WrongTypesInFileAreRecoveredFromLastGoodCopy) {
         EXPECT_EQ(save.Load("coins", int32_t{0}), 10);
         EXPECT_TRUE(capture_.Has(LogLevel::Warning, {"recovered", Path()}));
     }
+}
+
+// Without a last good copy, one damaged entry costs only itself: its key reads as absent (its
+// default), every other entry is kept, and the file as found is kept aside.
+TEST_F(SaveFileTest, ADamagedEntryWithoutACopyLosesOnlyItself) {
+    const struct {
+        const char* name;
+        const char* entry;
+    } kCases[] = {
+        {"float holding a bool", R"({"type":"float","value":true})"},
+        {"int holding text", R"({"type":"int","value":"many"})"},
+        {"unknown type", R"({"type":"decimal","value":1})"},
+        {"no value", R"({"type":"int"})"},
+        {"not an object", "7"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        capture_.Clear();
+        for (const std::string& p :
+             {Path(), AtomicFile::BackupPath(Path()), AtomicFile::CorruptPath(Path())})
+            std::remove(p.c_str());
+        const std::string bytes =
+            std::string(R"({"format":"quillbop-save","version":1,"values":{)") +
+            R"("FaceWink":{"type":"bool","value":true},)" + R"("soundV":)" + c.entry + "," +
+            R"("playCountAllTime":{"type":"int","value":2}}})";
+        TempDir::Write(Path(), bytes);
+        SaveFile save = Open();
+        EXPECT_TRUE(save.Load("FaceWink", false)) << "a bought skin stays bought";
+        EXPECT_EQ(save.Load("playCountAllTime", int32_t{0}), 2);
+        EXPECT_FALSE(save.KeyExists("soundV"));
+        EXPECT_FLOAT_EQ(save.Load("soundV", 1.0f), 1.0f);
+        EXPECT_EQ(TempDir::Read(AtomicFile::CorruptPath(Path())), bytes);
+        EXPECT_TRUE(capture_.Has(LogLevel::Warning, {"soundV", "default"}));
+        // What was kept is on disk, so the next start finds it without a warning.
+        capture_.Clear();
+        SaveFile again = Open();
+        EXPECT_TRUE(again.Load("FaceWink", false));
+        EXPECT_EQ(capture_.Count(LogLevel::Warning), 0);
+    }
+}
+
+// Files beyond the readers' bounds are refused whole (and kept aside), never parsed, dumped
+// or merged: a deep value would be copied into an ever larger save, or crash every start.
+TEST_F(SaveFileTest, TooDeepOrTooLargeFilesAreRefusedAndKeptAside) {
+    const std::string head = R"({"format":"quillbop-save","version":1,"values":{"coin":)"
+                             R"({"type":"int","value":5},"deep":{"type":"json","typeName":"X",)"
+                             R"("value":)";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } kCases[] = {
+        {"object 20000 deep", head + std::string(20000, '[') + std::string(20000, ']') + "}}}"},
+        {"array 200000 deep", head + std::string(200000, '[') + std::string(200000, ']') + "}}}"},
+        {"65 levels", head + std::string(62, '[') + std::string(62, ']') + "}}}"},
+        {"over 4 MiB", head + "\"" + std::string(AtomicFile::kMaxReadBytes, 'x') + "\"}}}"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        capture_.Clear();
+        for (const std::string& p :
+             {Path(), AtomicFile::BackupPath(Path()), AtomicFile::CorruptPath(Path())})
+            std::remove(p.c_str());
+        TempDir::Write(Path(), c.bytes);
+        SaveFile save = Open();
+        EXPECT_TRUE(save.Keys().empty());
+        EXPECT_TRUE(TempDir::Exists(AtomicFile::CorruptPath(Path())));
+        EXPECT_TRUE(save.Save("coin", int32_t{6}));
+        EXPECT_LT(TempDir::Read(Path()).size(), 200u) << "the new file holds only the new value";
+    }
+    // Inside the bounds, a nested record is fine.
+    capture_.Clear();
+    TempDir::Write(Path(), head + std::string(58, '[') + std::string(58, ']') + "}}}");
+    EXPECT_TRUE(Open().KeyExists("deep"));
+    for (const auto& e : capture_.entries)
+        ADD_FAILURE() << e.text;
 }
 
 TEST_F(SaveFileTest, CorruptFileWithoutCopyStartsEmptyAndKeepsTheBytes) {

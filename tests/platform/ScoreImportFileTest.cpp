@@ -1,10 +1,12 @@
 // Reading other players' scores: good lines are kept, each bad line is named with its reason,
 // in line order, and a reason quotes its field so that it can never harm the terminal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/gameservices/ScoreImportFile.h"
 
 namespace {
@@ -193,6 +195,19 @@ TEST(ScoreImportFileTest, AHugeFieldIsQuotedShort) {
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_LT(r.errors[0].size(), 200u);
     EXPECT_EQ(r.errors[0].find("s.tsv:1: score \"" + std::string(40, '7') + "...\""), 0u);
+}
+
+// A FIFO or a device given as the file is refused at once, never read or waited on.
+TEST(ScoreImportFileTest, AFileThatIsNoRegularFileIsRefused) {
+    platform::test::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("fifo.tsv").c_str(), 0644), 0);
+    for (const std::string path : {dir.File("fifo.tsv"), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const auto r = platform::ScoreImportFile::Read(path);
+        EXPECT_FALSE(r.readable);
+        ASSERT_EQ(r.errors.size(), 1u);
+        EXPECT_EQ(r.errors[0], path + ": cannot read the file: not a regular file");
+    }
 }
 
 TEST(ScoreImportFileTest, AMissingFileIsUnreadable) {

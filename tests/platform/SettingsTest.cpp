@@ -103,6 +103,62 @@ TEST(SettingsTest, MalformedFileErrorNamesFileLineAndColumn) {
     }
 }
 
+// The protected store's secret is the game's: no user file can change or remove it, whatever
+// it puts there.
+TEST(SettingsTest, TheUserFileCannotChangeTheProtectionSecret) {
+    std::string error;
+    const auto shipped = Settings::Load(kDefaults, "", &error);
+    ASSERT_TRUE(shipped) << error;
+    const std::string secret = shipped->GetString("protectedStore.secret", "");
+    ASSERT_FALSE(secret.empty());
+    const struct {
+        const char* name;
+        const char* text;
+    } kCases[] = {
+        {"null secret", R"({"protectedStore":{"secret":null}})"},
+        {"number secret", R"({"protectedStore":{"secret":5}})"},
+        {"other secret", R"({"protectedStore":{"secret":"mine"}})"},
+        {"group removed", R"({"protectedStore":null})"},
+        {"group replaced", R"({"protectedStore":[1]})"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TempDir::Write(dir.File("user.json"), std::string(c.text));
+        const auto s = Settings::Load(kDefaults, dir.File("user.json"), &error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->GetString("protectedStore.secret", ""), secret);
+        ASSERT_EQ(s->Notices().size(), 1u);
+        EXPECT_NE(s->Notices()[0].find("protectedStore"), std::string::npos);
+    }
+}
+
+// A user file nested beyond the readers' bound is refused with the reason, before any merge.
+TEST(SettingsTest, TooDeepUserFileIsRefusedNamingIt) {
+    const struct {
+        const char* name;
+        std::string text;
+    } kCases[] = {
+        {"100000 objects",
+         [] {
+             std::string t;
+             for (int i = 0; i < 100000; ++i)
+                 t += "{\"a\":";
+             return t + "1" + std::string(100000, '}');
+         }()},
+        {"200000 arrays", "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TempDir::Write(dir.File("user.json"), c.text);
+        std::string error;
+        EXPECT_FALSE(Settings::Load(kDefaults, dir.File("user.json"), &error).has_value());
+        EXPECT_NE(error.find(dir.File("user.json")), std::string::npos) << error;
+        EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    }
+}
+
 TEST(SettingsTest, MissingDefaultsFileIsAnErrorNamingIt) {
     std::string error;
     EXPECT_FALSE(Settings::Load("/nonexistent/defaults.json", "", &error).has_value());

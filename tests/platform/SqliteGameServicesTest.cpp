@@ -2,7 +2,11 @@
 // scope by the week from Sunday 00:00, sign-in by setting, persistence and imports.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/core/Engine.h"
@@ -238,6 +242,81 @@ TEST_F(SqliteGameServicesTest, NamesAreDataNotSql) {
     ASSERT_EQ(top.scores->size(), 1u);
     EXPECT_EQ((*top.scores)[0].player.alias, alias);
     EXPECT_EQ(s->ScoreCount("board"), 1);
+}
+
+// A damaged database is checked at start, kept aside and replaced by a fresh one that works,
+// with a clear error; before, every later score was lost on every launch.
+TEST_F(SqliteGameServicesTest, ADamagedDatabaseIsKeptAsideAndAFreshOneWorks) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& file)> damage;
+    } kCases[] = {
+        {"truncated",
+         [](const std::string& f) {
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+         }},
+        {"a b-tree page's type byte flipped",
+         [](const std::string& f) {
+             std::string bytes = platform::test::TempDir::Read(f);
+             bytes[4096] = static_cast<char>(bytes[4096] ^ 0x7f);
+             platform::test::TempDir::Write(f, bytes);
+         }},
+        {"not a database",
+         [](const std::string& f) { platform::test::TempDir::Write(f, std::string(8192, 'x')); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.File("GameServices.sqlite");
+        std::error_code ec;
+        for (const std::string& p : {file, file + ".corrupt"})
+            std::filesystem::remove(p, ec);
+        {
+            auto s = Open();
+            std::vector<platform::ImportedScore> many;
+            for (int i = 0; i < 2000; ++i)
+                many.push_back({"board", "p" + std::to_string(i), "Alias", i,
+                                At("2026-03-02T10:00:00"), i + 1});
+            Import(*s, many);
+        }
+        c.damage(file);
+        std::vector<std::string> errors;
+        const int sink = engine.log().Attach([&errors](engine::LogLevel level, std::string_view m) {
+            if (level == engine::LogLevel::Error)
+                errors.emplace_back(m);
+        });
+        auto s = Open();
+        engine.log().Detach(sink);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(std::filesystem::exists(file + ".corrupt"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("is damaged"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(file + ".corrupt"), std::string::npos) << errors[0];
+        std::string error;
+        ASSERT_TRUE(s->StoreScore("board", "local:x", 5, At("2026-03-02T10:00:00"), &error))
+            << error;
+        EXPECT_EQ(s->ScoreCount("board"), 1);
+        EXPECT_EQ(
+            s->RankOf("board", "local:x", LeaderboardTimeScope::AllTime, At("2026-03-03T00:00:00")),
+            1);
+    }
+}
+
+// The table of every score is bounded: the oldest go, the bests (and so the ranks) stay.
+TEST_F(SqliteGameServicesTest, TheScoresTableKeepsOnlyTheNewest) {
+    platform::SqliteGameServicesOptions o;
+    o.databasePath = dir.File("GameServices.sqlite");
+    o.leaderboardIds = {"board"};
+    o.maxScoresPerBoard = 3;
+    std::string error;
+    auto s = platform::SqliteGameServices::Open(engine, o, nullptr, &error);
+    ASSERT_NE(s, nullptr) << error;
+    for (int64_t v : {900, 10, 20, 30, 40})
+        ASSERT_TRUE(s->StoreScore("board", "local:x", v, At("2026-03-02T10:00:00"), &error));
+    Import(*s, {Other("a", 500, "2026-03-02T11:00:00"), Other("b", 950, "2026-03-02T11:00:00")});
+    EXPECT_EQ(s->ScoreCount("board"), 3);
+    const DateTime now = At("2026-03-03T00:00:00");
+    EXPECT_EQ(s->RankOf("board", "local:x", LeaderboardTimeScope::AllTime, now), 2);
+    EXPECT_EQ(s->RankOf("board", "a", LeaderboardTimeScope::AllTime, now), 3);
 }
 
 }  // namespace

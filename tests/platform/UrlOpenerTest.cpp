@@ -2,7 +2,12 @@
 // argument (never a shell), and only noted in recording mode.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+#include <optional>
+
 #include "engine/core/Log.h"
+#include "engine/trace/Trace.h"
 #include "platform/desktop/DesktopUrlOpener.h"
 #include "platform/services/WebAddress.h"
 
@@ -49,18 +54,29 @@ TEST(WebAddressTest, EncodesEverythingButUnreservedCharacters) {
 
 class DesktopUrlOpenerTest : public ::testing::Test {
   protected:
-    platform::DesktopUrlOpener Opener(platform::DesktopUrlOpener::Mode mode, bool startOk = true) {
+    platform::DesktopUrlOpener Opener(platform::DesktopUrlOpener::Mode mode, bool startOk = true,
+                                      engine::Trace* trace = nullptr) {
         return platform::DesktopUrlOpener(
-            log, nullptr, mode,
-            [this, startOk](const std::vector<std::string>& argv, std::string* error) {
+            log, trace, mode,
+            [this, startOk](const std::vector<std::string>& argv,
+                            std::string* error) -> std::optional<int> {
                 started.push_back(argv);
-                if (!startOk)
+                if (!startOk) {
                     *error = "No such file or directory";
-                return startOk;
+                    return std::nullopt;
+                }
+                return static_cast<int>(started.size());  // a child id
+            },
+            [this](int id) -> std::optional<int> {
+                auto it = exitCodes.find(id);
+                if (it == exitCodes.end())
+                    return std::nullopt;
+                return it->second;
             });
     }
     engine::Log log;
     std::vector<std::vector<std::string>> started;
+    std::map<int, int> exitCodes;  // children that have ended, by id
 };
 
 TEST_F(DesktopUrlOpenerTest, StartsXdgOpenWithTheAddressAsItsOnlyArgument) {
@@ -84,6 +100,42 @@ TEST_F(DesktopUrlOpenerTest, RecordingModeNotesAndNeverStarts) {
     EXPECT_FALSE(opener.Open("ftp://example.com/"));
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(opener.recorded(), std::vector<std::string>{"https://example.com/"});
+}
+
+// The trace tells what became of each address: the result the opener really had, once known.
+TEST_F(DesktopUrlOpenerTest, TracesTheOpenersRealResultOnceItHasEnded) {
+    const struct {
+        const char* name;
+        int exitCode;
+        const char* result;
+    } kCases[] = {
+        {"succeeded", 0, "opened"}, {"no browser", 3, "failed"}, {"killed", 137, "failed"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        exitCodes.clear();
+        std::FILE* out = std::tmpfile();
+        engine::Trace trace;
+        trace.SetOutput(out);
+        auto opener = Opener(platform::DesktopUrlOpener::Mode::Launch, true, &trace);
+        EXPECT_TRUE(opener.Open("https://example.com/"));
+        opener.Poll();
+        EXPECT_EQ(opener.pendingCount(), 1u) << "still running: no result yet";
+        exitCodes[1] = c.exitCode;
+        opener.Poll();
+        EXPECT_EQ(opener.pendingCount(), 0u);
+        trace.Flush();
+        std::rewind(out);
+        std::string text;
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, out))
+            text.append(buf, n);
+        std::fclose(out);
+        EXPECT_NE(text.find("\"result\":\"started\""), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("\"result\":\"") + c.result + "\""), std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("\"result\":\"opened\"") != std::string::npos, c.exitCode == 0) << text;
+    }
 }
 
 TEST_F(DesktopUrlOpenerTest, AFailedStartIsReportedFalse) {

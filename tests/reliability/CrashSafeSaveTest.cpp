@@ -225,5 +225,123 @@ TEST(CrashSafeSaveTest, KilledWhileSavingLosesNothingFinished) {
     EXPECT_GT(stats.killedMidRun, stats.trials * 3 / 4);
 }
 
+// The skins of the catalogue the build drew, in their older save names: patterns as "geo_" +
+// item (in the save file), flags as the bare three letters (in the plain store), as an older
+// version of the game left them.
+struct OldSkins {
+    std::vector<std::string> patterns, flags;
+};
+OldSkins ReadCatalogue() {
+    const fs::path file = fs::path(QB_EXE).parent_path() / "generated-skins" / "Textures" /
+                          "Character" / "Catalogue.json";
+    const auto j = nlohmann::json::parse(ReadText(file), nullptr, false);
+    OldSkins s;
+    if (j.is_discarded())
+        return s;
+    for (const auto& p : j["folders"]["Pattern"])
+        if (p["name"] != "Default")
+            s.patterns.push_back(p["name"].get<std::string>());
+    for (const auto& f : j["folders"]["Flag"])
+        s.flags.push_back(f["name"].get<std::string>());
+    return s;
+}
+
+void PrepareOldSave(const fs::path& data, const OldSkins& skins) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    engine::Log log;
+    auto save = platform::SaveFile::Open(data.string(), platform::SaveFile::kDefaultFileName, log);
+    for (const std::string& p : skins.patterns)
+        save.Save<bool>("geo_" + p, true);
+    auto plain = platform::PlainStore::Open(data.string(), log);
+    for (const std::string& f : skins.flags)
+        plain.SetInt(f, 1);
+}
+
+// Milliseconds from launch until the migration's first and last new keys reach the save file.
+std::pair<long, long> CalibrateMigrationMs(const OldSkins& skins) {
+    const fs::path work = FreshDir("migrate-calibrate");
+    PrepareOldSave(work / "data", skins);
+    const std::string first = "\"key\":\"Pattern" + skins.patterns.front() + "\"";
+    const std::string last = "\"key\":\"Flag" + skins.flags.back() + "\"";
+    const long start = NowMs();
+    GameProcess game(QB_EXE, HeadlessArgs(work / "data", work, 0, 20.0), (work / "out.txt").string());
+    long from = -1, to = -1;
+    while (to < 0 && NowMs() - start < 60000) {
+        const std::string trace = ReadText(work / "trace.jsonl");
+        if (from < 0 && trace.find(first) != std::string::npos)
+            from = NowMs() - start;
+        if (trace.find(last) != std::string::npos)
+            to = NowMs() - start;
+        ::usleep(1000);
+    }
+    game.Kill();
+    from = std::max(0L, from);
+    return {from, std::max(from + 50, to)};
+}
+
+// Launches killed at random moments while they move the skins to their new names; each next
+// launch, run to its end, must find every skin still owned.
+TEST(CrashSafeSaveTest, KilledWhileMigratingKeepsEverySkin) {
+    const OldSkins skins = ReadCatalogue();
+    ASSERT_FALSE(skins.patterns.empty());
+    ASSERT_FALSE(skins.flags.empty());
+    const char* env = std::getenv("QB_MIGRATION_TRIALS");
+    const int trials = env ? std::max(2, std::atoi(env)) : 48;
+    std::mt19937 rng(20260502u);
+    // Most kills land inside the migration as one run timed it; the machine's load spreads
+    // them a little either way.
+    const auto [fromMs, doneMs] = CalibrateMigrationMs(skins);
+    const long margin = (doneMs - fromMs) / 4;
+    std::uniform_int_distribution<long> killAfter(std::max(0L, fromMs - margin), doneMs + margin);
+    const size_t parallel = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
+    std::vector<fs::path> works(parallel);
+    for (size_t i = 0; i < parallel; ++i)
+        works[i] = FreshDir("migrate" + std::to_string(i));
+    int done = 0, killedMidRun = 0;
+    while (done < trials) {
+        std::vector<std::unique_ptr<GameProcess>> games;
+        std::vector<long> killAt;
+        const long start = NowMs();
+        for (const fs::path& w : works) {
+            PrepareOldSave(w / "data", skins);
+            games.push_back(std::make_unique<GameProcess>(
+                QB_EXE, HeadlessArgs(w / "data", w, 1, 20.0), (w / "out.txt").string()));
+            killAt.push_back(start + killAfter(rng));
+        }
+        for (size_t i = 0; i < games.size(); ++i) {
+            while (NowMs() < killAt[i])
+                ::usleep(500);
+            killedMidRun += games[i]->Kill() ? 0 : 1;
+        }
+        // The next launches run to their end (past the migration), then the files are read.
+        games.clear();
+        for (const fs::path& w : works) {
+            WriteText(w / "quit.txt", "1.5 quit\n");
+            auto args = HeadlessArgs(w / "data", w, 2, 20.0);
+            args.insert(args.end(), {"--script", (w / "quit.txt").string()});
+            games.push_back(std::make_unique<GameProcess>(QB_EXE, args, (w / "out.txt").string()));
+        }
+        for (size_t i = 0; i < games.size(); ++i) {
+            SCOPED_TRACE("trial " + std::to_string(done));
+            EXPECT_EQ(games[i]->Wait(), 0) << ReadText(works[i] / "out.txt");
+            engine::Log log;
+            auto save = platform::SaveFile::Open((works[i] / "data").string(),
+                                                 platform::SaveFile::kDefaultFileName, log);
+            for (const std::string& p : skins.patterns)
+                EXPECT_TRUE(save.Load<bool>("Pattern" + p, false)) << "lost Pattern" << p;
+            for (const std::string& f : skins.flags)
+                EXPECT_TRUE(save.Load<bool>("Flag" + f, false)) << "lost Flag" << f;
+            ++done;
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    std::cout << "[ crash-safe ] migration: " << done << " trials, " << killedMidRun
+              << " killed while running (migration from " << fromMs << " to " << doneMs
+              << " ms after launch)\n";
+    EXPECT_GT(killedMidRun, done * 3 / 4);
+}
+
 }  // namespace
 }  // namespace reliability

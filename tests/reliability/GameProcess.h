@@ -65,6 +65,13 @@ class GameProcess {
         return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
     }
 
+    // Waits up to `ms` milliseconds for the end; false when it is still running.
+    bool WaitAtMost(long ms) {
+        for (long waited = 0; !Poll() && waited < ms; waited += 20)
+            ::usleep(20000);
+        return reaped_;
+    }
+
   private:
     bool Poll() {
         if (reaped_)

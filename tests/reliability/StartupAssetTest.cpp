@@ -2,6 +2,8 @@
 // rather than playing half-built; a bad command line says what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameProcess.h"
 #include "RunFiles.h"
 
@@ -65,14 +67,25 @@ TEST(StartupAssetTest, BadArgumentsAreRefusedWithTheReason) {
         {"SkillOutOfRange", {"--headless", "--skill", "3"}, "--skill"},
         {"MissingScript", {"--headless", "--script", "/nonexistent/script.txt"}, "script"},
         {"BadNow", {"--headless", "--now", "yesterday", "--max-seconds", "1"}, "--now"},
+        {"NanSeconds", {"--headless", "--max-seconds", "nan"}, "--max-seconds"},
+        {"NanSkill",
+         {"--headless", "--autoplay", "--skill", "nan", "--max-seconds", "1"},
+         "--skill"},
+        {"SoundIntoMissingFolder",
+         {"--headless", "--max-seconds", "1", "--audio-out", "/nonexistent/x.wav"},
+         "--audio-out"},
+        {"TraceIntoMissingFolder",
+         {"--headless", "--max-seconds", "1", "--trace", "/nonexistent/t.jsonl"},
+         "/nonexistent/t.jsonl"},
     };
     for (const BadArgs& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path work = FreshDir(std::string("args-") + c.name);
         std::vector<std::string> args = c.args;
-        args.insert(args.end(),
-                    {"--data-dir", (work / "data").string(), "--config-dir",
-                     (work / "config").string(), "--trace", (work / "trace.jsonl").string()});
+        args.insert(args.end(), {"--data-dir", (work / "data").string(), "--config-dir",
+                                 (work / "config").string()});
+        if (std::find(args.begin(), args.end(), "--trace") == args.end())
+            args.insert(args.end(), {"--trace", (work / "trace.jsonl").string()});
         GameProcess game(QB_EXE, args, (work / "out.txt").string());
         const int code = game.Wait();
         EXPECT_NE(code, 0);

@@ -62,6 +62,16 @@ std::shared_ptr<AudioDevice> AudioDevice::Acquire() {
     return d;
 }
 
+std::shared_ptr<AudioDevice> AudioDevice::Existing() {
+    return Current().lock();
+}
+
+bool AudioDevice::FlushRecording() {
+    if (Options().output != AudioOutput::WaveFile)
+        return true;
+    return wav_.isOpen() && wav_.Flush();
+}
+
 bool AudioDevice::OpenSpeakers() {
     ALCdevice* dev = alcOpenDevice(nullptr);
     if (!dev)

@@ -33,6 +33,8 @@ class AudioDevice {
     static const AudioDeviceOptions& options();
     // The open device, opening it if nobody holds it.
     static std::shared_ptr<AudioDevice> Acquire();
+    // The open device, or null when nobody holds one (nothing is opened).
+    static std::shared_ptr<AudioDevice> Existing();
 
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -49,6 +51,9 @@ class AudioDevice {
     // The driver goes away; the next caller of Advance takes over.
     void Release(const void* driver);
     int64_t framesMixed() const { return framesMixed_; }
+    // WaveFile output: writes out what is mixed so far; false when the file could not be
+    // opened or a write to it failed.
+    bool FlushRecording();
 
   private:
     AudioDevice() = default;

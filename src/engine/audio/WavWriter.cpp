@@ -21,9 +21,12 @@ WavWriter::~WavWriter() {
 
 bool WavWriter::Open(const std::string& path, int channels, int sampleRate) {
     Close();
+    failed_ = false;
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_)
+    if (!file_) {
+        failed_ = true;
         return false;
+    }
     channels_ = channels;
     sampleRate_ = sampleRate;
     frames_ = 0;
@@ -48,7 +51,7 @@ void WavWriter::WriteHeader() {
     h[39] = 'a';
     Put32(h + 40, data);
     std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, file_);
+    failed_ = failed_ || std::fwrite(h, 1, sizeof h, file_) != sizeof h;
     std::fseek(file_, 0, SEEK_END);
 }
 
@@ -56,22 +59,24 @@ void WavWriter::Write(const int16_t* interleaved, int frames) {
     if (!file_ || frames <= 0)
         return;
     // Little-endian hosts only (x86, ARM, wasm), so samples go out as they are.
-    std::fwrite(interleaved, sizeof(int16_t), static_cast<size_t>(frames * channels_), file_);
+    const size_t count = static_cast<size_t>(frames * channels_);
+    failed_ = failed_ || std::fwrite(interleaved, sizeof(int16_t), count, file_) != count;
     frames_ += frames;
 }
 
-void WavWriter::Flush() {
+bool WavWriter::Flush() {
     if (!file_)
-        return;
+        return !failed_;
     WriteHeader();
-    std::fflush(file_);
+    failed_ = failed_ || std::fflush(file_) != 0 || std::ferror(file_) != 0;
+    return !failed_;
 }
 
 void WavWriter::Close() {
     if (!file_)
         return;
     WriteHeader();
-    std::fclose(file_);
+    failed_ = std::fclose(file_) != 0 || failed_;
     file_ = nullptr;
 }
 

@@ -17,9 +17,11 @@ class WavWriter {
 
     bool Open(const std::string& path, int channels, int sampleRate);
     void Write(const int16_t* interleaved, int frames);
-    void Flush();
+    // False when any write so far failed (a full disk, a lost device).
+    bool Flush();
     void Close();
     bool isOpen() const { return file_ != nullptr; }
+    bool failed() const { return failed_; }
     int64_t framesWritten() const { return frames_; }
 
   private:
@@ -29,6 +31,7 @@ class WavWriter {
     int channels_ = 0;
     int sampleRate_ = 0;
     int64_t frames_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace engine

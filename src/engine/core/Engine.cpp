@@ -71,6 +71,7 @@ void Engine::Tick(double realDelta) {
     const double gameDelta = std::min(realDelta, time_.maximumDeltaTime) * time_.timeScale;
     time_.unscaledDeltaTime = realDelta;
     time_.unscaledTime += realDelta;
+    time_.steadyTime += std::min(realDelta, time_.maximumDeltaTime);
     time_.deltaTime = gameDelta;
     time_.time += gameDelta;
     time_.frameCount += 1;

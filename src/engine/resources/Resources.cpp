@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/util/JsonLimits.h"
 
 namespace engine {
 
@@ -64,6 +65,10 @@ const nlohmann::json* Resources::LoadTemplate(std::string_view path) {
     std::ifstream in(*file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
+    if (auto refusal = JsonLimits::Check(text.str())) {
+        engine_.log().Error("Resource \"{}\" is refused: {} ({})", path, *refusal, file->string());
+        return nullptr;
+    }
     nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
     if (data.is_discarded() || !data.is_object()) {
         engine_.log().Error("Resource \"{}\" is not a valid object template ({})", path,

@@ -8,8 +8,12 @@
 namespace engine {
 
 struct GameTime {
-    double time = 0.0;               // game seconds since start (scaled)
-    double unscaledTime = 0.0;       // real seconds since start
+    double time = 0.0;          // game seconds since start (scaled)
+    double unscaledTime = 0.0;  // real seconds since start
+    // Real seconds with each frame's step capped at maximumDeltaTime, as game time is: the
+    // game's own pace, unscaled. Timed input follows it, so a slowly drawn frame does not let
+    // a script run ahead of the game. Equal to unscaledTime while frames keep up.
+    double steadyTime = 0.0;
     double deltaTime = 0.0;          // game seconds of this frame
     double unscaledDeltaTime = 0.0;  // real seconds of this frame
     double timeScale = 1.0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 Trace::Line::~Line() {
@@ -57,6 +59,14 @@ Trace::Line& Trace::Line::Raw(std::string_view key, std::string_view json) {
     return *this;
 }
 
+Trace::Line& Trace::Line::Json(std::string_view key, const nlohmann::json& value) {
+    if (trace_) {
+        trace_->Key(key);
+        AppendJson(trace_->buf_, value);
+    }
+    return *this;
+}
+
 Trace::Line& Trace::Line::Ints(std::string_view key, const int* values, size_t count) {
     if (trace_) {
         trace_->Key(key);
@@ -104,7 +114,20 @@ void Trace::Flush() {
         std::fflush(out_);
 }
 
+void Trace::AppendJson(fmt::memory_buffer& buf, const nlohmann::json& value) {
+    // The one writer of JSON values in the trace: a stray byte is replaced, never thrown at.
+    const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    buf.append(std::string_view(text));
+}
+
 void Trace::AppendJsonString(fmt::memory_buffer& buf, std::string_view s) {
+    for (const char ch : s) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            // Text beyond ASCII goes through the JSON library, which checks its UTF-8.
+            AppendJson(buf, nlohmann::json(std::string(s)));
+            return;
+        }
+    }
     buf.push_back('"');
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);

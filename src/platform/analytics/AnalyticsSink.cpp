@@ -1,7 +1,12 @@
 #include "platform/analytics/AnalyticsSink.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Engine.h"
@@ -38,14 +43,26 @@ AnalyticsSink::~AnalyticsSink() {
     engine_.routines().CancelAllInvokes(this);
 }
 
-std::FILE* AnalyticsSink::Open() const {
-    // Opened per line and closed again: no descriptor stays open in the data directory.
-    return std::fopen(path_.string().c_str(), "ab");
+int AnalyticsSink::Open() const {
+    // Opened per line and closed again: no descriptor stays open in the data directory (read too,
+    // to find the last whole line). Never
+    // blocking: a FIFO in the log's place must not hang the game; only a regular file is used.
+    const int fd =
+        ::open(path_.string().c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
 AnalyticsDependencyStatus AnalyticsSink::CheckDependencies() {
-    if (std::FILE* f = Open()) {
-        std::fclose(f);
+    if (const int fd = Open(); fd >= 0) {
+        ::close(fd);
         return AnalyticsDependencyStatus::Available;
     }
     std::error_code ec;
@@ -143,16 +160,76 @@ void AnalyticsSink::Log(std::string_view name, It begin, It end) {
     WriteLine(line);
 }
 
+namespace {
+
+// The length of `fd`'s file up to and including its last newline: what a cut line (a kill in
+// the middle of an append) leaves is not part of the log.
+off_t WholeLinesLength(int fd, off_t size) {
+    char buffer[4096];
+    off_t end = size;
+    while (end > 0) {
+        const off_t from = end > static_cast<off_t>(sizeof buffer) ? end - sizeof buffer : 0;
+        const ssize_t n = ::pread(fd, buffer, static_cast<size_t>(end - from), from);
+        if (n <= 0)
+            return size;  // unreadable: leave it as it is
+        for (ssize_t i = n - 1; i >= 0; --i)
+            if (buffer[i] == '\n')
+                return from + i + 1;
+        end = from;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void AnalyticsSink::WriteLine(const std::string& line) {
-    std::FILE* out = Open();
-    if (!out) {
-        engine_.log().Warning("Analytics: cannot append to {}", path_.string());
+    int fd = Open();
+    if (fd < 0) {
+        engine_.log().Warning("Analytics: cannot append to {}: {}", path_.string(),
+                              errno == EINVAL ? "not a regular file" : std::strerror(errno));
         return;
     }
-    const bool written =
-        std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fflush(out) == 0;
-    if (std::fclose(out) != 0 || !written)
-        engine_.log().Warning("Analytics: writing {} failed", path_.string());
+    struct stat st {};
+    off_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    // A full log becomes the one older generation, so the two together stay bounded.
+    if (static_cast<uint64_t>(size) + line.size() > kMaxFileBytes && size > 0) {
+        ::close(fd);
+        std::error_code ec;
+        std::filesystem::rename(path_, RotatedPath(), ec);
+        fd = Open();
+        if (fd < 0) {
+            engine_.log().Warning("Analytics: cannot append to {}: {}", path_.string(),
+                                  std::strerror(errno));
+            return;
+        }
+        size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    }
+    if (size > 0) {
+        const off_t whole = WholeLinesLength(fd, size);
+        if (whole != size && ::ftruncate(fd, whole) == 0)
+            size = whole;
+    }
+    size_t done = 0;
+    int failure = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failure = errno;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (failure != 0) {
+        // Nothing of a line that did not fit stays behind for the next one to be glued to.
+        if (::ftruncate(fd, size) != 0)
+            engine_.log().Warning("Analytics: could not cut a failed line from {}: {}",
+                                  path_.string(), std::strerror(errno));
+        engine_.log().Warning("Analytics: writing {} failed: {}", path_.string(),
+                              std::strerror(failure));
+    }
+    ::close(fd);
 }
 
 }  // namespace platform

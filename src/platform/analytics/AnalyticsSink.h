@@ -5,6 +5,9 @@
 // enabled wait in memory (a bounded number) and are written when it is. The dependency check is
 // whether the file can be opened; the fix creates its directory and answers on a later frame,
 // through the engine, so its completion runs on the main thread like every other platform callback.
+// The file holds whole lines only: a failed append is cut back, and a line a kill cut short is
+// removed before the next one. At kMaxFileBytes the file becomes `Analytics.jsonl.1` (replacing
+// the older one) and a new one starts, so the log never takes more than twice that.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +58,8 @@ class AnalyticsSink {
     static constexpr const char* kFileName = "Analytics.jsonl";
     // Events kept while collection is off; older ones beyond this are dropped.
     static constexpr size_t kMaxPending = 512;
+    // The size at which the log starts a new file.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
 
     AnalyticsSink(engine::Engine& engine, std::filesystem::path file);
     ~AnalyticsSink();
@@ -72,12 +77,14 @@ class AnalyticsSink {
     void LogEvent(std::string_view name, const std::vector<AnalyticsParam>& params);
 
     const std::filesystem::path& file() const { return path_; }
+    std::filesystem::path RotatedPath() const { return path_.string() + ".1"; }
     int loggedCount() const { return logged_; }
 
   private:
     template <typename It>
     void Log(std::string_view name, It begin, It end);
-    std::FILE* Open() const;
+    // The log opened to append, or -1 (errno set; EINVAL when it is not a regular file).
+    int Open() const;
     void WriteLine(const std::string& line);
 
     engine::Engine& engine_;

@@ -18,11 +18,13 @@ extern char** environ;
 
 namespace platform {
 
-DesktopUrlOpener::DesktopUrlOpener(engine::Log& log, engine::Trace* trace, Mode mode, Spawn spawn)
+DesktopUrlOpener::DesktopUrlOpener(engine::Log& log, engine::Trace* trace, Mode mode, Spawn spawn,
+                                   Reap reap)
     : log_(log),
       trace_(trace),
       mode_(mode),
-      spawn_(spawn ? std::move(spawn) : Spawn(&PosixSpawn)) {}
+      spawn_(spawn ? std::move(spawn) : Spawn(&PosixSpawn)),
+      reap_(reap ? std::move(reap) : Reap(&PosixReap)) {}
 
 bool DesktopUrlOpener::Open(const std::string& url) {
     auto note = [this, &url](const char* result) {
@@ -41,38 +43,56 @@ bool DesktopUrlOpener::Open(const std::string& url) {
         return true;
     }
     std::string error;
-    if (!spawn_({kProgram, url}, &error)) {
+    const std::optional<int> child = spawn_({kProgram, url}, &error);
+    if (!child) {
         log_.Warning("Cannot open {}: {}", url, error);
         note("failed");
         return false;
     }
-    log_.Info("Opened {}", url);
-    note("opened");
+    if (*child == 0) {
+        log_.Info("Opened {}", url);
+        note("opened");
+        return true;
+    }
+    log_.Info("Opening {}", url);
+    note("started");
+    pending_.push_back({*child, url});
     return true;
 }
 
-bool DesktopUrlOpener::PosixSpawn(const std::vector<std::string>& argv, std::string* error) {
+void DesktopUrlOpener::Poll() {
+    for (size_t i = 0; i < pending_.size();) {
+        const std::optional<int> code = reap_(pending_[i].id);
+        if (!code) {
+            ++i;
+            continue;
+        }
+        const std::string url = std::move(pending_[i].url);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (*code == 0) {
+            log_.Info("Opened {}", url);
+            if (trace_)
+                trace_->Event("url").Str("url", url).Str("result", "opened");
+        } else {
+            log_.Warning("{} could not open {} (exit code {})", kProgram, url, *code);
+            if (trace_)
+                trace_->Event("url").Str("url", url).Str("result", "failed").Int("exit", *code);
+        }
+    }
+}
+
+std::optional<int> DesktopUrlOpener::PosixSpawn(const std::vector<std::string>& argv,
+                                                std::string* error) {
 #ifdef __EMSCRIPTEN__
     // In a page the browser opens the address itself, in a new tab; it was checked to be
     // http(s) before it came here, and it goes to the browser as a string, never as code.
     if (argv.size() < 2) {
         *error = "no address";
-        return false;
+        return std::nullopt;
     }
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, argv[1].c_str());
-    return true;
+    return 0;
 #else
-    // Openers hand the address on and exit; the finished ones are collected here, so none is
-    // left behind as a zombie (only our own children are waited for, without blocking).
-    static std::vector<pid_t> children;
-    for (size_t i = 0; i < children.size();) {
-        if (waitpid(children[i], nullptr, WNOHANG) != 0) {
-            children[i] = children.back();
-            children.pop_back();
-        } else {
-            ++i;
-        }
-    }
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv)
@@ -82,10 +102,28 @@ bool DesktopUrlOpener::PosixSpawn(const std::vector<std::string>& argv, std::str
     const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) {
         *error = std::strerror(rc);
-        return false;
+        return std::nullopt;
     }
-    children.push_back(pid);
-    return true;
+    return static_cast<int>(pid);
+#endif
+}
+
+std::optional<int> DesktopUrlOpener::PosixReap(int id) {
+#ifdef __EMSCRIPTEN__
+    (void)id;
+    return 0;
+#else
+    // Only our own child is waited for, without blocking; a finished one is collected here,
+    // so none is left behind as a zombie.
+    int status = 0;
+    const pid_t done = waitpid(static_cast<pid_t>(id), &status, WNOHANG);
+    if (done == 0)
+        return std::nullopt;
+    if (done < 0)
+        return 127;  // already collected elsewhere: its result is lost
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 #endif
 }
 

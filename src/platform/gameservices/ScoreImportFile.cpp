@@ -2,14 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 #include "engine/util/Utf8.h"
 #include "platform/gameservices/PlayerName.h"
 #include "platform/gameservices/ServiceId.h"
+#include "platform/store/AtomicFile.h"
 
 namespace platform {
 
@@ -212,16 +213,19 @@ ScoreImportFile::Result ScoreImportFile::Parse(std::string_view text, std::strin
 
 ScoreImportFile::Result ScoreImportFile::Read(const std::string& path,
                                               const BoardCheck& knowsBoard) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    int error = 0;
+    const std::optional<std::string> text = AtomicFile::ReadAll(path, &error, kMaxBytes);
+    if (!text) {
         Result r;
         r.readable = false;
-        r.errors.push_back(fmt::format("{}: cannot read the file", path));
+        // A refused file says why; a missing or unreadable one keeps the one plain line.
+        const bool refused = error == EINVAL || error == EFBIG;
+        r.errors.push_back(refused ? fmt::format("{}: cannot read the file: {}", path,
+                                                 AtomicFile::ReadError(error, kMaxBytes))
+                                   : fmt::format("{}: cannot read the file", path));
         return r;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, knowsBoard);
+    return Parse(*text, path, knowsBoard);
 }
 
 }  // namespace platform

@@ -30,6 +30,8 @@ class ScoreImportFile {
   public:
     static constexpr size_t kMaxIdLength = ServiceId::kMaxLength;
     static constexpr size_t kMaxAliasLength = PlayerName::kMaxLength;
+    // The largest file read (a regular file only): some 200 000 lines.
+    static constexpr size_t kMaxBytes = 16u << 20;
     // Ids of this device's own player begin so; nobody else may claim them.
     static constexpr const char* kLocalPlayerPrefix = "local:";
 

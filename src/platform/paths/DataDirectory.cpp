@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -53,6 +54,10 @@ std::optional<std::string> DataDirectory::ResolveStateDir(
     return Resolve(override, env, "XDG_STATE_HOME", ".local/state");
 }
 
+namespace {
+constexpr std::string_view kProbePrefix = ".write-probe-";
+}  // namespace
+
 bool DataDirectory::EnsureWritable(const std::string& dir, std::string* error) {
     auto fail = [error](std::string message) {
         if (error != nullptr) {
@@ -71,7 +76,16 @@ bool DataDirectory::EnsureWritable(const std::string& dir, std::string* error) {
     if (!fs::is_directory(dir, ec)) {
         return fail(fmt::format("{} exists but is not a directory", dir));
     }
-    std::string probe = (fs::path(dir) / ".write-probe-XXXXXX").string();
+    // A kill between the probe's creation and its removal leaves it behind; the next start
+    // clears such leftovers (only regular files of exactly the probe's name form).
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == kProbePrefix.size() + 6 &&
+            name.compare(0, kProbePrefix.size(), kProbePrefix) == 0 && entry.is_regular_file(ec)) {
+            fs::remove(entry.path(), ec);
+        }
+    }
+    std::string probe = (fs::path(dir) / (std::string(kProbePrefix) + "XXXXXX")).string();
     int fd = ::mkstemp(probe.data());
     if (fd < 0) {
         return fail(fmt::format("directory {} is not writable: {}", dir, std::strerror(errno)));

@@ -28,7 +28,8 @@ class DataDirectory {
                                                       const EnvLookup& env);
 
     // Creates `dir` (and its parents) when missing and proves it writable by creating and
-    // removing a file in it. False with a reason in `error` otherwise.
+    // removing a file in it (probe files a killed start left behind are removed first). False
+    // with a reason in `error` otherwise.
     static bool EnsureWritable(const std::string& dir, std::string* error);
 
   private:

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/time/DeviceClock.h"
+#include "engine/util/JsonLimits.h"
 #include "platform/store/AtomicFile.h"
 
 #ifndef __EMSCRIPTEN__
@@ -80,7 +83,31 @@ nlohmann::json ToJson(const LocalNotification& n) {
             {"iconBadge", n.iconBadgeCount}};
 }
 
-// A damaged entry is dropped rather than failing the whole schedule.
+// A field of an entry: absent takes `fallback`; present with another type damages the entry.
+template <typename T>
+bool Field(const nlohmann::json& j, const char* key, T fallback, T* out) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        *out = std::move(fallback);
+        return true;
+    }
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (!it->is_string())
+            return false;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean())
+            return false;
+    } else {
+        if (!it->is_number_integer() || *it < std::numeric_limits<T>::min() ||
+            *it > std::numeric_limits<T>::max())
+            return false;
+    }
+    *out = it->template get<T>();
+    return true;
+}
+
+// A damaged entry (a missing id or time, a field of the wrong type) is dropped rather than
+// failing the whole schedule.
 std::optional<LocalNotification> FromJson(const nlohmann::json& j) {
     if (!j.is_object() || !j.contains("id") || !j["id"].is_string() || !j.contains("fire") ||
         !j["fire"].is_string())
@@ -90,14 +117,15 @@ std::optional<LocalNotification> FromJson(const nlohmann::json& j) {
         return std::nullopt;
     LocalNotification n;
     n.id = j["id"].get<std::string>();
-    n.title = j.value("title", std::string());
-    n.body = j.value("body", std::string());
     n.fireDate = *fire;
-    n.repeat = RepeatFromName(j.value("repeat", std::string("none")));
-    n.hasAction = j.value("hasAction", false);
-    n.largeIcon = j.value("largeIcon", std::string());
-    n.appBadgeCount = j.value("appBadge", 0);
-    n.iconBadgeCount = j.value("iconBadge", 0);
+    std::string repeat;
+    if (!Field(j, "title", std::string(), &n.title) || !Field(j, "body", std::string(), &n.body) ||
+        !Field(j, "repeat", std::string("none"), &repeat) ||
+        !Field(j, "hasAction", false, &n.hasAction) ||
+        !Field(j, "largeIcon", std::string(), &n.largeIcon) ||
+        !Field(j, "appBadge", 0, &n.appBadgeCount) || !Field(j, "iconBadge", 0, &n.iconBadgeCount))
+        return std::nullopt;
+    n.repeat = RepeatFromName(repeat);
     return n;
 }
 
@@ -179,6 +207,8 @@ DesktopNotifications::Presenter DesktopNotifications::SystemPresenter(engine::Lo
 
 void DesktopNotifications::Load() {
     auto valid = [](std::string_view bytes) {
+        if (engine::JsonLimits::Check(bytes))
+            return false;
         auto j = nlohmann::json::parse(bytes, nullptr, false);
         return !j.is_discarded() && j.is_object();
     };
@@ -190,17 +220,40 @@ void DesktopNotifications::Load() {
         return;
     }
     const auto j = nlohmann::json::parse(*bytes, nullptr, false);
-    types_ = j.value("types", 0u);
-    nextId_ = std::max<uint64_t>(1, j.value("nextId", uint64_t{1}));
-    auto list = [&j](const char* key, std::vector<LocalNotification>& out) {
-        if (!j.contains(key) || !j[key].is_array())
+    size_t dropped = 0;
+    auto list = [&j, &dropped](const char* key, std::vector<LocalNotification>& out) {
+        if (!j.contains(key))
             return;
-        for (const auto& e : j[key])
+        if (!j[key].is_array()) {
+            ++dropped;
+            return;
+        }
+        for (const auto& e : j[key]) {
             if (auto n = FromJson(e))
                 out.push_back(std::move(*n));
+            else
+                ++dropped;
+        }
     };
     list("scheduled", scheduled_);
     list("received", received_);
+    unsigned types = 0;
+    if (!Field(j, "types", 0u, &types)) {
+        log_.Warning("{}: \"types\" is not a number; no notice types are allowed", path_);
+        types = 0;
+    }
+    types_ = types;
+    // The next id never repeats one in use, whatever the file says.
+    uint64_t next = 1;
+    if (!Field(j, "nextId", uint64_t{1}, &next))
+        log_.Warning("{}: \"nextId\" is not a number; numbering after the ids in use", path_);
+    for (const auto* all : {&scheduled_, &received_})
+        for (const LocalNotification& n : *all)
+            if (n.id.rfind("local-", 0) == 0)
+                next = std::max<uint64_t>(next, std::strtoull(n.id.c_str() + 6, nullptr, 10) + 1);
+    nextId_ = std::max<uint64_t>(1, next);
+    if (dropped > 0)
+        log_.Warning("{}: dropped {} damaged notification entries", path_, dropped);
 }
 
 void DesktopNotifications::Persist() {
@@ -213,7 +266,9 @@ void DesktopNotifications::Persist() {
         j["scheduled"].push_back(ToJson(n));
     for (const auto& n : received_)
         j["received"].push_back(ToJson(n));
-    AtomicFile::WriteAtomically(path_, j.dump(2) + "\n", log_);
+    // Titles and bodies come from outside texts; a stray byte is replaced, never thrown at.
+    AtomicFile::WriteAtomically(
+        path_, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", log_);
 }
 
 std::vector<LocalNotification> DesktopNotifications::TakeDue(engine::DateTime now) {

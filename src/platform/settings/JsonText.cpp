@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/util/JsonLimits.h"
 #include "platform/store/AtomicFile.h"
 
 namespace platform {
@@ -21,6 +22,10 @@ void SetError(std::string* error, std::string message) {
 
 std::optional<nlohmann::json> JsonText::Parse(std::string_view text, std::string_view name,
                                               std::string* error) {
+    if (auto refusal = engine::JsonLimits::Check(text)) {
+        SetError(error, fmt::format("{}: refused: {}", name, *refusal));
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
@@ -56,7 +61,8 @@ std::optional<nlohmann::json> JsonText::ReadFile(const std::string& path, std::s
         *missing = !text && errorNumber == ENOENT;
     }
     if (!text) {
-        SetError(error, fmt::format("{}: cannot read: {}", path, std::strerror(errorNumber)));
+        SetError(error,
+                 fmt::format("{}: cannot read: {}", path, AtomicFile::ReadError(errorNumber)));
         return std::nullopt;
     }
     return Parse(*text, path, error);

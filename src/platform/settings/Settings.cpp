@@ -22,6 +22,7 @@ std::optional<Settings> Settings::Load(const std::string& defaultsPath, const st
         return std::nullopt;
     }
     std::string source = defaultsPath;
+    std::vector<std::string> notices;
     if (!userPath.empty()) {
         bool missing = false;
         std::string userError;
@@ -39,11 +40,20 @@ std::optional<Settings> Settings::Load(const std::string& defaultsPath, const st
                 }
                 return std::nullopt;
             }
+            for (const char* group : kShippedOnly) {
+                if (user->erase(group) != 0) {
+                    notices.push_back(fmt::format(
+                        "{}: \"{}\" belongs to the game and cannot be changed here; ignored",
+                        userPath, group));
+                }
+            }
             defaults->merge_patch(*user);
             source += " + " + userPath;
         }
     }
-    return Settings(std::move(*defaults), std::move(source));
+    Settings settings(std::move(*defaults), std::move(source));
+    settings.notices_ = std::move(notices);
+    return settings;
 }
 
 Settings Settings::FromJson(json values, std::string source) {

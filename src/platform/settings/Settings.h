@@ -1,7 +1,9 @@
 // Settings: every configurable value of the game, from a defaults file with an optional
 // user override merged over it (RFC 7386 merge patch: objects merge, null removes a key).
 // Values are reached by dotted path ("gif.hostKey"); a getter returns nothing, never a
-// converted value, when the key is missing or holds another JSON type.
+// converted value, when the key is missing or holds another JSON type. Groups that belong to the
+// shipped game (the protected store's secret) cannot be changed by the user file: what it says
+// about them is ignored, with a notice.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Log;
@@ -54,6 +57,11 @@ class Settings {
     const nlohmann::json& Raw() const { return values_; }
     // The files the values came from, for messages.
     const std::string& Source() const { return source_; }
+    // What loading ignored, for the log (a user file's value for a shipped-only group).
+    const std::vector<std::string>& Notices() const { return notices_; }
+
+    // The groups only the shipped defaults may set.
+    static constexpr const char* kShippedOnly[] = {"protectedStore"};
 
   private:
     Settings(nlohmann::json values, std::string source)
@@ -64,6 +72,7 @@ class Settings {
 
     nlohmann::json values_;
     std::string source_;
+    std::vector<std::string> notices_;
 };
 
 }  // namespace platform

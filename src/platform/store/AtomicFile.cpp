@@ -110,9 +110,11 @@ void SyncDirectoryOf(const std::string& path, engine::Log& log) {
     ::close(fd);
 }
 
-bool Exists(const std::string& path) {
+// Only a regular file is worth keeping as the last good copy: a FIFO or a device in its place
+// is simply replaced.
+bool IsRegularFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -121,15 +123,30 @@ void AtomicFile::SetFaultHookForTesting(FaultHook hook) {
     Hook() = std::move(hook);
 }
 
-std::optional<std::string> AtomicFile::ReadAll(const std::string& path, int* errorNumber) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+std::optional<std::string> AtomicFile::ReadAll(const std::string& path, int* errorNumber,
+                                               size_t maxBytes) {
+    auto fail = [errorNumber](int e) -> std::optional<std::string> {
         if (errorNumber != nullptr) {
-            *errorNumber = errno;
+            *errorNumber = e;
         }
         return std::nullopt;
+    };
+    // Non-blocking, so a FIFO in a file's place does not wait for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return fail(errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(EINVAL);
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(EFBIG);
     }
     std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -137,19 +154,32 @@ std::optional<std::string> AtomicFile::ReadAll(const std::string& path, int* err
             if (errno == EINTR) {
                 continue;
             }
-            if (errorNumber != nullptr) {
-                *errorNumber = errno;
-            }
+            const int e = errno;
             ::close(fd);
-            return std::nullopt;
+            return fail(e);
         }
         if (n == 0) {
             break;
+        }
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            return fail(EFBIG);
         }
         bytes.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
     return bytes;
+}
+
+std::string AtomicFile::ReadError(int errorNumber, size_t maxBytes) {
+    if (errorNumber == EINVAL) {
+        return "not a regular file";
+    }
+    if (errorNumber == EFBIG) {
+        return fmt::format("larger than {} bytes", maxBytes);
+    }
+    return Reason(errorNumber);
 }
 
 bool AtomicFile::WriteAtomically(const std::string& path, std::string_view bytes,
@@ -164,7 +194,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, bool kee
         log.Error("could not write {}: {} (the previous file is kept)", path, Reason(e));
         return false;
     }
-    if (keepBackup && Exists(path)) {
+    if (keepBackup && IsRegularFile(path)) {
         if (int e = KeepBackup(path); e != 0) {
             // The new bytes are safe in the temp file; a stale backup beats losing them.
             log.Warning("could not keep {} as last good copy {}: {}", path, BackupPath(path),
@@ -185,8 +215,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, bool kee
 }
 
 std::optional<std::string> AtomicFile::ReadWithRecovery(const std::string& path,
-                                                        const Validator& validate,
-                                                        engine::Log& log) {
+                                                        const Validator& validate, engine::Log& log,
+                                                        const Salvager& salvage) {
     int mainError = 0;
     std::optional<std::string> main = ReadAll(path, &mainError);
     if (main && validate(*main)) {
@@ -197,20 +227,30 @@ std::optional<std::string> AtomicFile::ReadWithRecovery(const std::string& path,
         log.Warning("{} is damaged; looking for its last good copy {}", path, backup);
     } else if (mainError != ENOENT) {
         log.Warning("could not read {}: {}; looking for its last good copy {}", path,
-                    Reason(mainError), backup);
+                    ReadError(mainError), backup);
     }
 
     std::optional<std::string> good = ReadAll(backup);
     if (good && !validate(*good)) {
         good.reset();
     }
-    // The damaged bytes are the player's; keep them where someone can look at them.
-    if (main && ::rename(path.c_str(), CorruptPath(path).c_str()) != 0) {
+    // The damaged bytes are the player's; keep them where someone can look at them. A file
+    // refused unread (too large, not a regular file) goes aside too, so no write replaces it.
+    const bool refused = !main && (mainError == EFBIG || mainError == EINVAL);
+    if ((main || refused) && ::rename(path.c_str(), CorruptPath(path).c_str()) != 0) {
         log.Error("could not move damaged {} aside to {}: {}", path, CorruptPath(path),
                   Reason(errno));
     }
+    if (!good && main && salvage) {
+        if (std::optional<std::string> kept = salvage(*main); kept && validate(*kept)) {
+            log.Warning("{} has no good copy; kept its readable entries (damaged file kept as {})",
+                        path, CorruptPath(path));
+            Write(path, *kept, false, log);
+            return kept;
+        }
+    }
     if (!good) {
-        if (main) {
+        if (main || refused) {
             log.Warning("{} has no good copy; moved the damaged file to {} and starting afresh",
                         path, CorruptPath(path));
         }
@@ -221,6 +261,10 @@ std::optional<std::string> AtomicFile::ReadWithRecovery(const std::string& path,
     // Rewrite without touching the backup: it is the only good copy until this lands.
     Write(path, *good, false, log);
     return good;
+}
+
+bool AtomicFile::KeepAside(const std::string& path, std::string_view bytes, engine::Log& log) {
+    return Write(CorruptPath(path), bytes, false, log);
 }
 
 bool AtomicFile::Remove(const std::string& path, engine::Log& log) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/util/JsonLimits.h"
 #include "platform/anticheat/TamperDetector.h"
 #include "platform/store/AtomicFile.h"
 
@@ -207,6 +208,9 @@ std::optional<ProtectedStore::Value> ProtectedStore::Unseal(const std::string& n
 }
 
 bool ProtectedStore::IsValidDocument(std::string_view bytes) const {
+    if (engine::JsonLimits::Check(bytes)) {
+        return false;
+    }
     json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         return false;
@@ -229,12 +233,14 @@ void ProtectedStore::Load() {
     }
     const json doc = json::parse(bytes->begin(), bytes->end(), nullptr, false);
     std::optional<json> backup;  // read only when an entry needs it
+    bool distrusted = false;
     for (const auto& item : doc["entries"].items()) {
         const std::string& name = item.key();
         if (auto value = Unseal(name, item.value())) {
             values_[name] = std::move(*value);
             continue;
         }
+        distrusted = true;
         if (detector_ != nullptr) {
             detector_->OnDetected(TamperKind::ProtectedStore,
                                   fmt::format("entry '{}' of {}", name, path_));
@@ -261,6 +267,12 @@ void ProtectedStore::Load() {
                 "treating it as absent",
                 path_, name);
         }
+    }
+    // The next save seals what is left and its copy then replaces the last good one: the file
+    // as it was found stays aside, so nothing it held is ever lost to a smaller value.
+    if (distrusted && AtomicFile::KeepAside(path_, *bytes, *log_)) {
+        log_->Warning("{}: kept the file as it was found as {}", path_,
+                      AtomicFile::CorruptPath(path_));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/util/JsonLimits.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/IsoDateTime.h"
 
@@ -151,19 +152,36 @@ bool TypedValueFile::IsValidEntry(const json& entry) const {
     return false;
 }
 
-bool TypedValueFile::IsValidDocument(std::string_view bytes) const {
+namespace {
+
+// The document of `bytes` when it keeps the size and depth bounds, parses and has the right
+// header and a values object; its entries are not checked.
+std::optional<json> ParseDocument(std::string_view bytes, const std::string& format) {
+    if (engine::JsonLimits::Check(bytes)) {
+        return std::nullopt;
+    }
     json doc = json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        return false;
+        return std::nullopt;
     }
-    auto format = doc.find("format");
+    auto f = doc.find("format");
     auto version = doc.find("version");
     auto values = doc.find("values");
-    if (format == doc.end() || *format != format_ || version == doc.end() || *version != kVersion ||
+    if (f == doc.end() || *f != format || version == doc.end() || *version != kVersion ||
         values == doc.end() || !values->is_object()) {
+        return std::nullopt;
+    }
+    return doc;
+}
+
+}  // namespace
+
+bool TypedValueFile::IsValidDocument(std::string_view bytes) const {
+    std::optional<json> doc = ParseDocument(bytes, format_);
+    if (!doc) {
         return false;
     }
-    for (const auto& item : values->items()) {
+    for (const auto& item : (*doc)["values"].items()) {
         if (!IsValidEntry(item.value())) {
             return false;
         }
@@ -171,10 +189,33 @@ bool TypedValueFile::IsValidDocument(std::string_view bytes) const {
     return true;
 }
 
+std::optional<std::string> TypedValueFile::Salvage(std::string_view bytes) const {
+    std::optional<json> doc = ParseDocument(bytes, format_);
+    if (!doc) {
+        return std::nullopt;
+    }
+    json kept = json::object();
+    for (const auto& item : (*doc)["values"].items()) {
+        if (IsValidEntry(item.value())) {
+            kept[item.key()] = item.value();
+        } else {
+            log_->Warning("{}: '{}' is damaged; it takes its default", path_, item.key());
+        }
+    }
+    (*doc)["values"] = std::move(kept);
+    return Serialize(*doc);
+}
+
+std::string TypedValueFile::Serialize(const json& doc) {
+    // Caller strings may not be valid UTF-8; replace bad bytes rather than throw.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 void TypedValueFile::Load() {
     values_ = json::object();
     auto bytes = AtomicFile::ReadWithRecovery(
-        path_, [this](std::string_view b) { return IsValidDocument(b); }, *log_);
+        path_, [this](std::string_view b) { return IsValidDocument(b); }, *log_,
+        [this](std::string_view b) { return Salvage(b); });
     if (!bytes) {
         return;
     }
@@ -212,9 +253,7 @@ const json* TypedValueFile::Find(std::string_view key, Type want) const {
 
 bool TypedValueFile::Flush() {
     json doc = {{"format", format_}, {"version", kVersion}, {"values", values_}};
-    // Caller strings may not be valid UTF-8; replace bad bytes rather than throw.
-    std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    return AtomicFile::WriteAtomically(path_, text, *log_);
+    return AtomicFile::WriteAtomically(path_, Serialize(doc), *log_);
 }
 
 bool TypedValueFile::PutEntry(std::string_view key, json entry) {

@@ -39,9 +39,14 @@ class TypedValueFile {
     TypedValueFile(std::string path, std::string format, std::vector<Type> allowed,
                    engine::Log& log);
 
-    // Reads the file (recovering from the last good copy); empty when there is none.
+    // Reads the file (recovering from the last good copy); empty when there is none. Without a
+    // good copy, a file whose header is sound keeps its good entries: a damaged one takes its
+    // key's default, and the damaged file is kept aside.
     void Load();
     bool IsValidDocument(std::string_view bytes) const;
+    // The document of `bytes` with its damaged entries left out; nullopt when it has no
+    // sound header.
+    std::optional<std::string> Salvage(std::string_view bytes) const;
 
     const std::string& Path() const { return path_; }
     bool Has(std::string_view key) const;
@@ -66,6 +71,7 @@ class TypedValueFile {
     void SetWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
   private:
+    static std::string Serialize(const nlohmann::json& doc);
     bool IsValidEntry(const nlohmann::json& entry) const;
     bool PutEntry(std::string_view key, nlohmann::json entry);
     // The entry under `key` when it holds `want` (or an int when a long is wanted); else null,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "platform/gameservices/LeaderboardWeek.h"
@@ -78,7 +79,7 @@ void SqliteGameServices::Close() {
     for (SqliteStatement* st :
          {&insertScore_, &upsertBest_, &bumpCount_, &upsertPlayer_, &selectTop_, &selectOwn_,
           &countAbove_, &countTiedBefore_, &selectAchievements_, &upsertAchievement_, &countScores_,
-          &begin_, &commit_, &rollback_})
+          &trimScores_, &begin_, &commit_, &rollback_})
         *st = {};
     sqlite3_close(db_);
     db_ = nullptr;
@@ -156,6 +157,9 @@ bool SqliteGameServices::Prepare(std::string* error) {
          "ON CONFLICT(id) DO UPDATE SET percent = MAX(percent, excluded.percent), "
          "completed = MAX(completed, excluded.completed), at = excluded.at"},
         {&countScores_, "SELECT COUNT(*) FROM scores WHERE board = ?1"},
+        {&trimScores_,
+         "DELETE FROM scores WHERE board = ?1 AND id <= (SELECT id FROM scores WHERE board = ?1 "
+         "ORDER BY id DESC LIMIT 1 OFFSET ?2)"},
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
@@ -170,7 +174,56 @@ bool SqliteGameServices::Prepare(std::string* error) {
     return true;
 }
 
+void SqliteGameServices::SetAsideIfDamaged() {
+    const std::string path = options_.databasePath.string();
+    std::error_code ec;
+    if (!std::filesystem::exists(options_.databasePath, ec))
+        return;
+    sqlite3* db = nullptr;
+    std::string problem;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        problem = db ? sqlite3_errmsg(db) : "out of memory";
+    } else {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+            problem = sqlite3_errmsg(db);
+        } else {
+            const int rc = sqlite3_step(check);
+            if (rc != SQLITE_ROW) {
+                problem = sqlite3_errmsg(db);
+            } else {
+                const unsigned char* first = sqlite3_column_text(check, 0);
+                const std::string answer = first ? reinterpret_cast<const char*>(first) : "";
+                if (answer != "ok")
+                    problem = answer;
+            }
+        }
+        sqlite3_finalize(check);
+    }
+    const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+    sqlite3_close(db);
+    // Busy or locked is another process at work, not damage.
+    if (problem.empty() || code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return;
+    const std::string aside = path + ".corrupt";
+    std::filesystem::rename(options_.databasePath, aside, ec);
+    for (const char* companion : {"-journal", "-wal", "-shm"})
+        std::filesystem::remove(path + companion, ec);
+    engine_.log().Error(
+        "the game services database {} is damaged ({}); kept it as {} and started a fresh one: "
+        "the leaderboards and achievements begin again",
+        path, problem, aside);
+}
+
+bool SqliteGameServices::TrimScores(const std::string& board) {
+    return trimScores_.Bind(1, board)
+        .Bind(2, std::max<int64_t>(0, options_.maxScoresPerBoard))
+        .Run();
+}
+
 bool SqliteGameServices::Setup(std::string* error) {
+    SetAsideIfDamaged();
     Connection c(*this);
     if (!c.ok()) {
         *error = c.error();
@@ -274,7 +327,8 @@ bool SqliteGameServices::StoreScore(const std::string& leaderboardId, const std:
                         .Run() &&
                     UpsertBest(leaderboardId, kAllTime, playerId, score, date.micros) &&
                     UpsertBest(leaderboardId, PeriodOf(LeaderboardTimeScope::Week, date), playerId,
-                               score, date.micros);
+                               score, date.micros) &&
+                    TrimScores(leaderboardId);
     if (!ok) {
         *error = sqlite3_errmsg(db_);
         rollback_.Run();
@@ -485,6 +539,17 @@ bool SqliteGameServices::Import(const std::vector<ImportedScore>& scores, std::s
                                    s.playerId, s.value, s.date.micros);
         if (!ok) {
             *error = fmt::format("line {}: {}", s.line, sqlite3_errmsg(db_));
+            rollback_.Run();
+            return false;
+        }
+    }
+    std::vector<std::string> boards;
+    for (const ImportedScore& s : scores)
+        if (std::find(boards.begin(), boards.end(), s.leaderboardId) == boards.end())
+            boards.push_back(s.leaderboardId);
+    for (const std::string& board : boards) {
+        if (!TrimScores(board)) {
+            *error = sqlite3_errmsg(db_);
             rollback_.Run();
             return false;
         }

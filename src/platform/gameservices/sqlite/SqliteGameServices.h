@@ -39,6 +39,8 @@ struct SqliteGameServicesOptions {
     std::vector<std::string> achievementIds;
     // Keeps the file open between calls (tools and benchmarks); a game closes it after each.
     bool keepOpen = false;
+    // The newest scores kept per board; older ones go (the bests, and so the ranks, stay).
+    int64_t maxScoresPerBoard = 100000;
 };
 
 class SqliteGameServices : public GameServices {
@@ -101,6 +103,10 @@ class SqliteGameServices : public GameServices {
     bool UpsertBest(const std::string& board, int64_t period, const std::string& player,
                     int64_t value, int64_t at);
     bool SavePlayer(const std::string& id, const std::string& alias);
+    bool TrimScores(const std::string& board);
+    // At start: a file that fails SQLite's quick check (or is no database) is kept aside as
+    // `.corrupt` and a fresh one is started, with an error in the log.
+    void SetAsideIfDamaged();
 
     engine::Engine& engine_;
     SqliteGameServicesOptions options_;
@@ -112,7 +118,7 @@ class SqliteGameServices : public GameServices {
 
     SqliteStatement insertScore_, upsertBest_, bumpCount_, upsertPlayer_, selectTop_, selectOwn_,
         countAbove_, countTiedBefore_, selectAchievements_, upsertAchievement_, countScores_,
-        begin_, commit_, rollback_;
+        trimScores_, begin_, commit_, rollback_;
 };
 
 }  // namespace platform
