@@ -201,7 +201,7 @@ TEST(ScoreImportFileTest, AHugeFieldIsQuotedShort) {
 TEST(ScoreImportFileTest, AFileThatIsNoRegularFileIsRefused) {
     platform::test::TempDir dir;
     ASSERT_EQ(::mkfifo(dir.File("fifo.tsv").c_str(), 0644), 0);
-    for (const std::string path : {dir.File("fifo.tsv"), std::string("/dev/zero")}) {
+    for (const std::string& path : {dir.File("fifo.tsv"), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         const auto r = platform::ScoreImportFile::Read(path);
         EXPECT_FALSE(r.readable);
