@@ -1,5 +1,8 @@
 # Entry points for a fresh machine: `make run` plays, `make test` runs every test.
 JOBS ?= $(shell nproc)
+# Under CI (CI set and not "false") warnings are errors in every native tree, also one that was
+# configured before without it.
+CI_FLAGS := $(if $(filter-out false,$(CI)),-DQB_WERROR=ON)
 
 .PHONY: deps run run-headless test build-release build-debug web-check web web-deps web-only serve bench bench-window format clean
 
@@ -7,11 +10,11 @@ deps:
 	@bash scripts/install-deps.sh
 
 build-release: deps
-	cmake --preset release >/dev/null
+	cmake --preset release $(CI_FLAGS) >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
 build-debug: deps
-	cmake --preset debug >/dev/null
+	cmake --preset debug $(CI_FLAGS) >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
 run: build-release
@@ -21,10 +24,12 @@ run-headless: build-release
 	./build/release/quillbop --headless --script assets/scripts/demo.txt
 
 # The browser build is part of the tests: ctest plays it in Chromium. Its generated sounds
-# and images come from the debug tree just built.
-test: build-debug
+# and images come from the debug tree just built. The release tree runs its tests too: the
+# optimiser raises warnings of its own, and memory is soaked (soak_short) only there.
+test: build-debug build-release
 	$(MAKE) web-only GENERATED=build/debug/generated-assets
 	ctest --preset debug -j $(JOBS)
+	ctest --preset release -j $(JOBS)
 
 # The game for phones' browsers: build/web/quillbop.html (+ .js, .wasm, .data).
 GENERATED ?= build/release/generated-assets

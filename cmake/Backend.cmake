@@ -33,13 +33,16 @@ if(QB_DESKTOP_FILE_VALIDATE)
   add_test(NAME packaging.desktop_file
            COMMAND ${QB_DESKTOP_FILE_VALIDATE}
                    ${PROJECT_SOURCE_DIR}/packaging/com.quillbop.Quillbop.desktop)
+  set_tests_properties(packaging.desktop_file PROPERTIES LABELS packaging)
 endif()
 if(QB_APPSTREAMCLI)
   add_test(NAME packaging.metainfo
            COMMAND ${QB_APPSTREAMCLI} validate --no-net
                    ${PROJECT_SOURCE_DIR}/packaging/com.quillbop.Quillbop.metainfo.xml)
+  set_tests_properties(packaging.metainfo PROPERTIES LABELS packaging)
 endif()
 add_test(NAME packaging.install
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                  -DPREFIX=${CMAKE_BINARY_DIR}/install-check
                  -P ${PROJECT_SOURCE_DIR}/packaging/CheckInstall.cmake)
+set_tests_properties(packaging.install PROPERTIES LABELS packaging)
