@@ -3,6 +3,8 @@
 // must not pay twice.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ResultKit.h"
 #include "engine/ui/TextLabel.h"
 #include "ui/ZuUINaviCoinContainer.h"
@@ -140,30 +142,32 @@ TEST_F(ContinueTest, VideoThatBecomesAvailableUncoversWithinASecond) {
     EXPECT_EQ(Texts(kPrice).back(), "200") << "one video and one coin continue";
 }
 
-TEST_F(ContinueTest, TapsWhileLeavingAreRefused) {
-    struct Case {
-        const char* name;
-        const char* second;
-        S next;
-    } kCases[] = {
-        {"second coin tap pays nothing", kCoin, S::PlayBegin},
-        {"home tap keeps the paid continue", kClose, S::PlayBegin},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetCoins(1000);
-        ToOffer(3);
-        Tap(Child(kCoin));
-        ASSERT_EQ(GM().currGameState, S::ResultEnd);
-        Tap(Child(c.second));
-        EXPECT_EQ(Clicks().back(), "warning");
-        EXPECT_EQ(DM().GetCurrCoin(), 900);
-        EXPECT_EQ(GM().continueCount, 1);
-        EXPECT_EQ(GM().nextGameState, c.next);
-        ASSERT_TRUE(game->RunUntil(S::Play));
-    }
+struct LeavingTapCase {
+    const char* name;
+    const char* second;
+    S next;
+};
+
+class LeavingTapTest : public ContinueTest, public ::testing::WithParamInterface<LeavingTapCase> {};
+
+TEST_P(LeavingTapTest, TapsWhileLeavingAreRefused) {
+    const LeavingTapCase& c = GetParam();
+    SetCoins(1000);
+    ToOffer(3);
+    Tap(Child(kCoin));
+    ASSERT_EQ(GM().currGameState, S::ResultEnd);
+    Tap(Child(c.second));
+    EXPECT_EQ(Clicks().back(), "warning");
+    EXPECT_EQ(DM().GetCurrCoin(), 900);
+    EXPECT_EQ(GM().continueCount, 1);
+    EXPECT_EQ(GM().nextGameState, c.next);
+    ASSERT_TRUE(game->RunUntil(S::Play));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Continue, LeavingTapTest,
+    ::testing::Values(LeavingTapCase{"SecondCoinTapPaysNothing", kCoin, S::PlayBegin},
+                      LeavingTapCase{"HomeTapKeepsThePaidContinue", kClose, S::PlayBegin}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
