@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # configured before without it.
 CI_FLAGS := $(if $(filter-out false,$(CI)),-DQB_WERROR=ON)
 
-.PHONY: deps run run-headless test build-release build-debug web-check web web-deps web-only serve bench bench-window format clean
+.PHONY: deps run run-headless test build-release build-debug web-check web web-deps web-only serve bench bench-window screenshots format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -58,6 +58,10 @@ bench: build-release
 
 bench-window: build-release
 	bash bench/window_fps.sh build/release/quillbop
+
+# A contact sheet of every screen at several screen shapes: build/release/screenshots/.
+screenshots: build-release
+	bash scripts/screenshots.sh build/release
 
 format:
 	find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -13,7 +13,6 @@
 #include "app/ScriptCommands.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/Backend.h"
-#include "engine/backend/Letterbox.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/Engine.h"
 #include "game/ZuGame.h"
@@ -199,6 +198,12 @@ bool App::Init(std::string* error) {
     d.graphicsMemoryMB = static_cast<int>(s.GetInt("device.graphicsMemoryMB").value_or(1024));
     d.screenWidth = static_cast<int>(s.GetInt("device.screenWidth").value_or(1080));
     d.screenHeight = static_cast<int>(s.GetInt("device.screenHeight").value_or(1920));
+    // A headless run takes the asked window's shape as its screen; a window replaces both
+    // with its picture's size once it is open.
+    if (options_.windowSize) {
+        d.screenWidth = options_.windowSize->first;
+        d.screenHeight = options_.windowSize->second;
+    }
     d.dpi = static_cast<float>(s.GetFloat("device.dpi").value_or(440.0));
 
     std::string termsError;
@@ -362,22 +367,16 @@ int App::ImportScores(const std::string& path) {
         std::fprintf(stderr, "quillbop: no game service to import into\n");
         return 2;
     }
-    platform::ScoreImportFile::Result file = platform::ScoreImportFile::Read(path);
-    if (!file.readable) {
-        std::fprintf(stderr, "quillbop: %s\n", file.errors.front().c_str());
-        return 2;
-    }
-    // Scores for boards the service does not have are bad lines too.
-    std::vector<platform::ImportedScore> good;
-    for (platform::ImportedScore& score : file.scores) {
-        if (services->KnowsBoard(score.leaderboardId))
-            good.push_back(std::move(score));
-        else
-            file.errors.push_back(
-                fmt::format("{}:{}: no leaderboard \"{}\"", path, score.line, score.leaderboardId));
-    }
+    // A line for a board the service does not have is a bad line like any other.
+    platform::ScoreImportFile::Result file = platform::ScoreImportFile::Read(
+        path,
+        [services](std::string_view board) { return services->KnowsBoard(std::string(board)); });
+    // Messages about the file begin with its name and line, as a compiler's do.
     for (const std::string& message : file.errors)
-        std::fprintf(stderr, "quillbop: %s\n", message.c_str());
+        std::fprintf(stderr, "%s\n", message.c_str());
+    if (!file.readable)
+        return 2;
+    std::vector<platform::ImportedScore>& good = file.scores;
     std::string error;
     if (!services->Import(good, &error)) {
         std::fprintf(stderr, "quillbop: %s: nothing imported: %s\n", path.c_str(), error.c_str());
@@ -535,6 +534,10 @@ int App::OpenWindow() {
     backend_ = backendFactory_();
     engine::WindowConfig wc;
     wc.fullscreen = options_.fullscreen;
+    if (options_.windowSize) {
+        wc.width = options_.windowSize->first;
+        wc.height = options_.windowSize->second;
+    }
     std::string error;
     if (!backend_->Open(wc, &error)) {
         std::fprintf(stderr, "quillbop: %s (use --headless to play without a window)\n",
@@ -575,6 +578,7 @@ bool App::WindowedFrame() {
     backend_->PollEvents(e);
     if (backend_->closeRequested())
         return false;
+    FollowScreenSize();
     const bool bare = window_.bareLoop;
     if (!bare) {
         RunDueScript();
@@ -596,7 +600,7 @@ bool App::WindowedFrame() {
     backend_->SetScreenSaverAllowed(!e.policy().neverSleep);
 
     const engine::WindowMetrics m = backend_->metrics();
-    const engine::Viewport viewport = engine::Letterbox::Fit(m.drawableWidth, m.drawableHeight);
+    const engine::Viewport viewport = engine::Viewport::Whole(m.drawableWidth, m.drawableHeight);
     if (!backend_->hidden()) {
         if (bare)
             renderer.RenderBare(viewport);
@@ -634,6 +638,17 @@ bool App::WindowedFrame() {
         return false;
     }
     return true;
+}
+
+void App::FollowScreenSize() {
+    // A resized window, full screen or a turned phone: the game's screen is the picture.
+    const engine::WindowMetrics m = backend_->metrics();
+    engine::DeviceInfo& d = parts_->engine->device();
+    if (m.drawableWidth > 0 && m.drawableHeight > 0) {
+        d.screenWidth = m.drawableWidth;
+        d.screenHeight = m.drawableHeight;
+    }
+    d.safeInsets = backend_->safeInsets();
 }
 
 int App::windowedFrameRate() const {

@@ -88,6 +88,8 @@ class App {
     int RunWindowed();
     // The splash stand-in of a windowed run hands over the frame rate it measured.
     void RunWindowedSplash();
+    // Before each windowed frame: the device's screen becomes the window's picture.
+    void FollowScreenSize();
     // Once a frame after drawing: the GIF recorder's capture, its finished saves and the
     // preview texture.
     void PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& viewport, bool drawn);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 struct AppOptions {
     bool headless = false;
@@ -16,6 +18,8 @@ struct AppOptions {
     double maxSeconds = 0.0;           // 0: headless runs stop after kHeadlessDefaultSeconds
     std::string assetsDir;
     bool fullscreen = false;
+    // The window's size in screen points (width, height); headless, the device screen's pixels.
+    std::optional<std::pair<int, int>> windowSize;
     // Plays runs by itself (soak tests, benchmarks, demos); not part of the game's rules.
     bool autoplay = false;
     float autoplaySkill = 1.0f;
@@ -32,4 +36,28 @@ struct AppOptions {
     std::optional<std::string> importScores;
 
     static constexpr double kHeadlessDefaultSeconds = 600.0;
+    static constexpr int kMinWindowSide = 90;
+    static constexpr int kMaxWindowSide = 16384;
+
+    // "WxH" (for example "1080x2400"), both sides whole numbers from kMinWindowSide to
+    // kMaxWindowSide; anything else is nullopt.
+    static std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
+        const size_t x = text.find_first_of("xX");
+        if (x == std::string_view::npos)
+            return std::nullopt;
+        int side[2] = {0, 0};
+        const std::string_view parts[2] = {text.substr(0, x), text.substr(x + 1)};
+        for (int i = 0; i < 2; ++i) {
+            if (parts[i].empty() || parts[i].size() > 5)
+                return std::nullopt;
+            for (char c : parts[i]) {
+                if (c < '0' || c > '9')
+                    return std::nullopt;
+                side[i] = side[i] * 10 + (c - '0');
+            }
+            if (side[i] < kMinWindowSide || side[i] > kMaxWindowSide)
+                return std::nullopt;
+        }
+        return std::make_pair(side[0], side[1]);
+    }
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/PointerTarget.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ZuDataManager.h"
@@ -237,9 +238,12 @@ std::optional<std::string> CheckPoint(const Args& a) {
     return std::nullopt;
 }
 
-engine::PointerEvent PointAt(engine::PointerPhase phase, const Args& a) {
+engine::PointerEvent PointAt(engine::Engine& e, engine::PointerPhase phase, const Args& a) {
     engine::PointerEvent ev;
     ev.phase = phase;
+    // Without a point: the centre of the canvas on this screen.
+    const engine::DeviceInfo& d = e.device();
+    ev.position = engine::Canvas::Fit(d.screenWidth, d.screenHeight, d.safeInsets).center();
     if (a.size() == 2)
         ev.position = {static_cast<float>(*ToNumber(a[0])), static_cast<float>(*ToNumber(a[1]))};
     return ev;
@@ -348,9 +352,9 @@ const Script::CommandTable& ScriptCommands::Table() {
 void ScriptCommands::Run(engine::Engine& e, const engine::ScriptCommand& cmd) {
     const Args& a = cmd.args;
     if (cmd.name == "press") {
-        e.input().QueuePointer(PointAt(engine::PointerPhase::Down, a));
+        e.input().QueuePointer(PointAt(e, engine::PointerPhase::Down, a));
     } else if (cmd.name == "release") {
-        e.input().QueuePointer(PointAt(engine::PointerPhase::Up, a));
+        e.input().QueuePointer(PointAt(e, engine::PointerPhase::Up, a));
     } else if (cmd.name == "tap") {
         Tap(e, Join(a));
     } else if (cmd.name == "back") {

@@ -49,18 +49,21 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--assets-dir", o.assetsDir, "Folder of the game's data");
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+    std::string windowSize;
+    auto* windowSizeOpt = cli.add_option(
+        "--window-size", windowSize,
+        "Window size WxH in screen points (default 540x960); headless: the screen's pixels");
     auto* langOpt = cli.add_option("--lang", language,
                                    "Language of the texts, e.g. en or de (default: the system's)");
     cli.add_option("--audio-out", o.audioOut,
                    "Record the sound to this WAV file instead of playing it");
     cli.add_option("--from-notification", o.launchNotification,
                    "Opened from the local notification with this id");
+    // Not checked here: an unreadable file is reported in one line by the import itself.
     std::string importScores;
-    auto* importOpt =
-        cli.add_option(
-               "--import-scores", importScores,
-               "Add other players' scores from this file to the local leaderboards and exit")
-            ->check(CLI::ExistingFile);
+    auto* importOpt = cli.add_option(
+        "--import-scores", importScores,
+        "Add other players' scores from this file to the local leaderboards and exit");
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")
@@ -109,6 +112,15 @@ int main(int argc, char** argv) {
         o.language = language;
     if (*importOpt)
         o.importScores = importScores;
+    if (*windowSizeOpt) {
+        o.windowSize = AppOptions::ParseWindowSize(windowSize);
+        if (!o.windowSize) {
+            std::fprintf(stderr, "quillbop: --window-size \"%s\" is not WxH, each side %d to %d\n",
+                         windowSize.c_str(), AppOptions::kMinWindowSide,
+                         AppOptions::kMaxWindowSide);
+            return 2;
+        }
+    }
 
     App app(o);
     app.SetBackendFactory(&engine::CreateDesktopBackend);

@@ -292,7 +292,7 @@ void ZuGameManager::OfferOnHome() {
         video->HasAd() && data->playCountThisSession() % 3 == 1) {
         engine().trace().Event("offer").Str("kind", "suddenReward");
         if (ZuUISuddenRewardPanel::Instance)
-            ZuUISuddenRewardPanel::Instance->Show();
+            ZuUISuddenRewardPanel::Instance->ShowOffer();
         if (ZuUIHomePanel::Instance)
             ZuUIHomePanel::Instance->Hide(false);
     } else if (ZuADInterstitialManager::Instance) {

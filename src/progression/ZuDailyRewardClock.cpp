@@ -80,19 +80,9 @@ std::string ZuDailyRewardClock::LocalIdKey(int index) {
 }
 
 float ZuDailyRewardClock::RemainingTime(float delay, engine::DateTime start, engine::DateTime now) {
-    double elapsed = now.SecondsSince(start);
-    if (elapsed < 0.0)
-        elapsed = 0.0;
-    return static_cast<float>(static_cast<double>(delay) - elapsed);
+    return static_cast<float>(static_cast<double>(delay) - now.SecondsSince(start));
 }
 
-engine::DateTime ZuDailyRewardClock::StartDate(ZuDataManager& data, int index,
-                                               engine::DateTime now) {
-    const std::string key = StartDateKey(index);
-    engine::DateTime start = data.GetDailyRewardStartDate(key);
-    if (now < start) {
-        start = now;
-        data.SetDailyRewardStartDate(key, start);
-    }
-    return start;
+engine::DateTime ZuDailyRewardClock::StartDate(ZuDataManager& data, int index) {
+    return data.GetDailyRewardStartDate(StartDateKey(index));
 }

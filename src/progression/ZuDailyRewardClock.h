@@ -1,8 +1,9 @@
 // ZuDailyRewardClock: the one rule for how long a daily reward still waits, shared by the
 // reward screen and the notifications, and the table of the three rewards. The wait counts on
-// the device clock from the reward's start date; a device clock set back before that date
-// never makes a reward wait longer than its full delay: the start date moves to the new "now"
-// and the wait runs from there.
+// the device clock from the reward's saved start date, and only taking the reward or watching
+// its video writes that date: reading the time never does. So no move of the clock, back or
+// forth, within a launch or across launches, pays a reward before its wait has passed on the
+// clock: a clock set back before the start shows a wait longer than the full delay.
 #pragma once
 
 #include <string>
@@ -27,8 +28,9 @@ class ZuDailyRewardClock {
     static std::string TurnOnOffKey(int index);
     static std::string LocalIdKey(int index);
 
-    // Seconds still to wait at `now` (0 or less: ready), never more than `delay`.
+    // Seconds still to wait at `now`: `delay` − (now − start); 0 or less means ready, more than
+    // `delay` means the clock stands before the start.
     static float RemainingTime(float delay, engine::DateTime start, engine::DateTime now);
-    // The saved start date of reward `index`; one later than `now` is moved to `now` and saved.
-    static engine::DateTime StartDate(ZuDataManager& data, int index, engine::DateTime now);
+    // The saved start date of reward `index`, only read.
+    static engine::DateTime StartDate(ZuDataManager& data, int index);
 };

@@ -61,7 +61,7 @@ void ZuNotificationManager::AddDailyRewardLocalNotificationIfPossible(int index,
         TraceCancel(index, *old);
     }
     const engine::DateTime now = engine().clock().Now();
-    const engine::DateTime start = ZuDailyRewardClock::StartDate(*data, index, now);
+    const engine::DateTime start = ZuDailyRewardClock::StartDate(*data, index);
     const float remaining = ZuDailyRewardClock::RemainingTime(addDailyRewardDelay, start, now);
     if (remaining <= 0.0f)
         return;

@@ -4,6 +4,7 @@
 #include "game/ZuGameManager.h"
 #include "platform/Platform.h"
 #include "platform/settings/Settings.h"
+#include "services/ads/ZuAndroidPermissionManager.h"
 #include "services/analytics/ZuAnalyticsManager.h"
 #include "ui/ZuUISound.h"
 
@@ -22,8 +23,13 @@ void ZuUICharacterUnlockShareBtn::OnClick() {
 }
 
 bool ZuUICharacterUnlockShareBtn::RequestPermissionExternalStorage() {
-    // Storage access is an Android matter; the platforms this build runs on share without it.
-    return false;
+    ZuAndroidPermissionManager* manager = ZuAndroidPermissionManager::Instance;
+    if (!manager)
+        return false;
+    return manager->RequestPermissionExternalStorage(
+        [this](const platform::PermissionResult& result) {
+            OnAndroidPermissionRequestResult(result.denied);
+        });
 }
 
 void ZuUICharacterUnlockShareBtn::OnAndroidPermissionRequestResult(

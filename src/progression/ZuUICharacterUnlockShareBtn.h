@@ -34,7 +34,7 @@ class ZuUICharacterUnlockShareBtn : public ZuUIButton {
     platform::ShareSheet* ShareSheet() const;
 
   private:
-    // Starts the storage request; false when nothing has to be asked (desktop and browser
-    // builds never need to ask).
+    // Starts the storage request through the permission manager; false when nothing has to be
+    // asked (or there is no manager).
     bool RequestPermissionExternalStorage();
 };

@@ -105,6 +105,16 @@ void ZuUIDailyRewardContentBtn::OnClick() {
         video->ShowAd(true, ZuDailyRewardClock::AdRewardType(i));
         return;
     }
+    if (parentContentItem) {
+        // The ready look may stand from before the clock went back: pay only a wait that has
+        // passed on the clock now.
+        parentContentItem->CalcRemainingTime();
+        if (parentContentItem->remainingTime > 0.0f) {
+            ZuUISound::ClickWarning(engine());
+            parentContentItem->Show();
+            return;
+        }
+    }
     if (ZuSoundManager::Instance)
         ZuSoundManager::Instance->PlaySoundBuyCoin();
     ZuDataManager* data = ZuDataManager::Instance;

@@ -71,8 +71,7 @@ void ZuUIDailyRewardContentItem::CalcRemainingTime() {
     dailyRewardDelay = ZuDailyRewardClock::Delay(itemIndex);
     const engine::DateTime now = engine().clock().Now();
     if (ZuDataManager::Instance)
-        dailyRewardStartDate =
-            ZuDailyRewardClock::StartDate(*ZuDataManager::Instance, itemIndex, now);
+        dailyRewardStartDate = ZuDailyRewardClock::StartDate(*ZuDataManager::Instance, itemIndex);
     else
         dailyRewardStartDate = now.AddSeconds(-static_cast<double>(dailyRewardDelay));
     const float r = ZuDailyRewardClock::RemainingTime(dailyRewardDelay, dailyRewardStartDate, now);
@@ -126,13 +125,8 @@ engine::Routine ZuUIDailyRewardContentItem::EnuRemainingTime() {
     while (remainingTime > 0.0f) {
         WriteTime(remainingTime);
         co_await engine::WaitForSeconds(RemainingTimeStep);
-        const engine::DateTime now = engine().clock().Now();
-        // A clock set back before the start moves the start, so the wait keeps counting.
-        if (now < dailyRewardStartDate)
-            CalcRemainingTime();
-        else
-            remainingTime =
-                ZuDailyRewardClock::RemainingTime(dailyRewardDelay, dailyRewardStartDate, now);
+        remainingTime = ZuDailyRewardClock::RemainingTime(dailyRewardDelay, dailyRewardStartDate,
+                                                          engine().clock().Now());
     }
     ShowRewardDelayFinished();
 }

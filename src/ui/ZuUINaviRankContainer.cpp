@@ -38,9 +38,9 @@ void ZuUINaviRankContainer::SetRank(int newRank) {
         if (currRankText->label())
             ZuUITrace::Text(engine(), currRankText->gameObject(), currRankText->label()->text());
     }
-    // Nothing to compare with: no rank shown yet, or "unranked", which is no rank either, so
-    // the first rank the services report is not shown as a climb of 999+.
-    if (previous <= 0 || previous == MaxRank)
+    // Nothing to compare with only before the first rank; "unranked" (MaxRank) is a rank like
+    // any other, so a first real rank after it shows its climb.
+    if (previous <= 0)
         return;
     if (addRankArrow)
         addRankArrow->SetEnabled(true);

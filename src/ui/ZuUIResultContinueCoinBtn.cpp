@@ -52,7 +52,9 @@ void ZuUIResultContinueCoinBtn::OnClick() {
     // The limit holds even for a layout without its cover.
     const bool covered = (fgGameObj && fgGameObj->activeSelf()) ||
                          (gm && gm->continueCount >= ZuGameManager::MaxContinueCount);
-    if (covered || !data || !gm || !ZuUIResultPanel::AcceptsChoice()) {
+    // Still invisible (its fade has not begun): a tap meant for something else pays nothing.
+    const bool appearing = canvasGroup && canvasGroup->alpha > 0.0f;
+    if (covered || !appearing || !data || !gm || !ZuUIResultPanel::AcceptsChoice()) {
         ZuUISound::ClickWarning(engine());
         return;
     }

@@ -1,7 +1,7 @@
 // ZuUIResultContinueCoinBtn: continues the run for coins at the current price (100, then 100
 // more for every coin continue of the run). It is covered once five continues are used; a tap
-// that is covered or lacks coins is refused with the warning click, the coin counter flashes
-// for lacking coins, and nothing is paid.
+// that is covered, comes before the button has begun to fade in, or lacks coins is refused
+// with the warning click, the coin counter flashes for lacking coins, and nothing is paid.
 #pragma once
 
 #include "ui/ZuUIButton.h"

@@ -66,7 +66,9 @@ void ZuUIResultContinueVideoADBtn::OnClick() {
                       gm->rewardVideoContinueCount >= ZuGameManager::MaxRewardVideoContinueCount ||
                       gm->continueCount >= ZuGameManager::MaxContinueCount;
     const bool covered = fgGameObj && fgGameObj->activeSelf();
-    if (used || covered || !HasVideo() || !ZuUIResultPanel::AcceptsChoice()) {
+    // Still invisible (its fade has not begun): a tap meant for something else starts nothing.
+    const bool appearing = canvasGroup && canvasGroup->alpha > 0.0f;
+    if (used || covered || !appearing || !HasVideo() || !ZuUIResultPanel::AcceptsChoice()) {
         ZuUISound::ClickWarning(engine());
         return;
     }

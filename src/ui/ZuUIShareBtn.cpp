@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/ZuGameManager.h"
 #include "platform/services/ShareSheet.h"
+#include "services/ads/ZuAndroidPermissionManager.h"
 #include "services/analytics/ZuAnalyticsManager.h"
 #include "ui/ZuUILink.h"
 #include "ui/ZuUISound.h"
@@ -16,6 +17,21 @@ void ZuUIShareBtn::OnClick() {
     });
     if (!asked)
         Share();
+}
+
+bool ZuUIShareBtn::RequestPermissionExternalStorage(PermissionResult done) {
+    ZuAndroidPermissionManager* manager = ZuAndroidPermissionManager::Instance;
+    if (!manager)
+        return false;
+    return manager->RequestPermissionExternalStorage(
+        [done = std::move(done)](const platform::PermissionResult& result) {
+            // An answer that does not say what was granted grants nothing.
+            if (result.denied)
+                done(*result.denied);
+            else
+                done({ZuAndroidPermissionManager::strWriteExternalStorage,
+                      ZuAndroidPermissionManager::strReadExternalStorage});
+        });
 }
 
 void ZuUIShareBtn::Share() {

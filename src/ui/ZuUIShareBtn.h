@@ -19,7 +19,7 @@ class ZuUIShareBtn : public ZuUIButton {
     void Share();
 
   protected:
-    // False when nothing has to be asked; true when a request was started and `done` will get
-    // the refused permissions. Phones that ask for storage access answer here.
-    virtual bool RequestPermissionExternalStorage(PermissionResult /*done*/) { return false; }
+    // Through the storage permission manager: false when nothing has to be asked (or there is
+    // no manager); true when a request was started and `done` will get the refused permissions.
+    virtual bool RequestPermissionExternalStorage(PermissionResult done);
 };

@@ -27,7 +27,7 @@ void ZuUISuddenRewardAdContentContainer::Create() {
         videoBtn->Create();
 }
 
-void ZuUISuddenRewardAdContentContainer::Show() {
+void ZuUISuddenRewardAdContentContainer::NewOffer() {
     const int watched =
         ZuDataManager::Instance ? ZuDataManager::Instance->suddenRewardADWatchCount : 0;
     char buf[16];
@@ -36,10 +36,13 @@ void ZuUISuddenRewardAdContentContainer::Show() {
         rewardCoinAmountText->SetText(buf);
         ZuUITrace::Text(engine(), rewardCoinAmountText->gameObject(), buf);
     }
+    if (videoBtn)
+        videoBtn->NewOffer();
+}
+
+void ZuUISuddenRewardAdContentContainer::Show() {
     if (coinFocusEffectBg)
         coinFocusEffectBg->Show();
-    if (videoBtn)
-        videoBtn->Show();
 }
 
 void ZuUISuddenRewardAdContentContainer::Hide() {

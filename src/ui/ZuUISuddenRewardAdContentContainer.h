@@ -1,6 +1,6 @@
 // ZuUISuddenRewardAdContentContainer: the sudden offer's content: the amount for the coin
-// videos watched since launch ("+ 40", "+ 50", "+ 60"), the glow behind it and the video
-// button, available again each time the offer is shown.
+// videos watched when the offer was made ("+ 40", "+ 50", "+ 60"), the glow behind it and the
+// video button, available once per offer: showing the offer again does not re-arm it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -18,6 +18,8 @@ class ZuUISuddenRewardAdContentContainer : public engine::Component {
     ZuUISuddenRewardAdVideoBtn* videoBtn = nullptr;
 
     void Create();
+    // A new offer: the amount for the videos watched so far, the video button available.
+    void NewOffer();
     void Show();
     void Hide();
 };

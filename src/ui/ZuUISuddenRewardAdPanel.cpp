@@ -30,6 +30,12 @@ void ZuUISuddenRewardAdPanel::Update() {
         bgImg->color = ZuUIContainer::Instance->GetPanelBgColor();
 }
 
+void ZuUISuddenRewardAdPanel::ShowOffer() {
+    if (contentContainer)
+        contentContainer->NewOffer();
+    Show();
+}
+
 void ZuUISuddenRewardAdPanel::Show() {
     ZuUIScenePanel::Show();
     if (contentContainer)

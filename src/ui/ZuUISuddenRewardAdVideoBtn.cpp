@@ -17,7 +17,9 @@ void ZuUISuddenRewardAdVideoBtn::Create() {
     fgGameObj = gameObject().Find("Fg");
 }
 
-void ZuUISuddenRewardAdVideoBtn::Show() {
+void ZuUISuddenRewardAdVideoBtn::NewOffer() {
+    offerWatchCount =
+        ZuDataManager::Instance ? ZuDataManager::Instance->suddenRewardADWatchCount : 0;
     if (fgGameObj)
         fgGameObj->SetActive(false);
 }
@@ -31,8 +33,6 @@ void ZuUISuddenRewardAdVideoBtn::OnClick() {
     if (fgGameObj)
         fgGameObj->SetActive(true);
     ZuUISound::ClickNormal(engine());
-    const int watched =
-        ZuDataManager::Instance ? ZuDataManager::Instance->suddenRewardADWatchCount : 0;
     if (ZuADRewardVideoManager::Instance)
-        ZuADRewardVideoManager::Instance->ShowAd(true, RewardTypeFor(watched));
+        ZuADRewardVideoManager::Instance->ShowAd(true, RewardTypeFor(offerWatchCount));
 }

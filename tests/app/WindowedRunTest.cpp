@@ -1,4 +1,4 @@
-// The game on screen: the letterbox arithmetic, and a scripted windowed run under a virtual X
+// The game on screen: a scripted windowed run under a virtual X
 // server whose screenshots must show the scene (a sky gradient, the row's coloured pillars,
 // the white cube). Skips when no X server can be started.
 #define STB_IMAGE_IMPLEMENTATION
@@ -17,52 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Letterbox.h"
-
 namespace fs = std::filesystem;
 
 namespace {
-
-TEST(LetterboxTest, PortraitWindowFitsExactly) {
-    const engine::Viewport v = engine::Letterbox::Fit(540, 960);
-    EXPECT_EQ(v.x, 0);
-    EXPECT_EQ(v.y, 0);
-    EXPECT_EQ(v.width, 540);
-    EXPECT_EQ(v.height, 960);
-    const glm::vec2 c = engine::Letterbox::ToCanvas(v, 270.0f, 480.0f);
-    EXPECT_NEAR(c.x, 540.0f, 1e-3f);
-    EXPECT_NEAR(c.y, 960.0f, 1e-3f);
-    // Window rows count down from the top; the canvas counts up from the bottom.
-    const glm::vec2 top = engine::Letterbox::ToCanvas(v, 0.0f, 0.0f);
-    EXPECT_NEAR(top.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(top.y, 1920.0f, 1e-3f);
-}
-
-TEST(LetterboxTest, WideWindowGetsBarsLeftAndRight) {
-    const engine::Viewport v = engine::Letterbox::Fit(1920, 1080);
-    EXPECT_EQ(v.height, 1080);
-    EXPECT_EQ(v.width, 608);  // 1080 * 9 / 16, rounded
-    EXPECT_EQ(v.x, (1920 - 608) / 2);
-    EXPECT_EQ(v.y, 0);
-    const glm::vec2 inBar = engine::Letterbox::ToCanvas(v, 10.0f, 500.0f);
-    EXPECT_FALSE(engine::Letterbox::InsideCanvas(inBar));
-    const glm::vec2 middle = engine::Letterbox::ToCanvas(v, 960.0f, 540.0f);
-    EXPECT_TRUE(engine::Letterbox::InsideCanvas(middle));
-    EXPECT_NEAR(middle.x, 540.0f, 2.0f);
-    EXPECT_NEAR(middle.y, 960.0f, 1e-3f);
-}
-
-TEST(LetterboxTest, TallWindowGetsBarsTopAndBottom) {
-    const engine::Viewport v = engine::Letterbox::Fit(900, 2400);
-    EXPECT_EQ(v.width, 900);
-    EXPECT_EQ(v.height, 1600);
-    EXPECT_EQ(v.y, 400);
-    // HiDPI: twice the pixels map to the same canvas points.
-    const engine::Viewport hi = engine::Letterbox::Fit(1080, 1920);
-    const glm::vec2 a = engine::Letterbox::ToCanvas(hi, 540.0f, 960.0f);
-    EXPECT_NEAR(a.x, 540.0f, 1e-3f);
-    EXPECT_NEAR(a.y, 960.0f, 1e-3f);
-}
 
 struct Image {
     int w = 0, h = 0;
@@ -139,10 +96,11 @@ class WindowedRunTest : public ::testing::Test {
 
 TEST_F(WindowedRunTest, ScriptedRunDrawsTheScene) {
     const fs::path script = work_ / "play.txt";
-    // The home picture is taken once the splash screen has faded out (by about 1.6 s).
-    std::ofstream(script) << "2.0 call StartHomeEndState\n"
-                             "4.0 press\n4.4 release\n5.6 press\n6.1 release\n"
-                             "7.5 call StartPlayDeadBeginState\n";
+    // The home picture is taken once the splash screen has faded out (by about 1.6 s in a
+    // release build, later in a sanitized one on a busy machine).
+    std::ofstream(script) << "3.0 call StartHomeEndState\n"
+                             "5.0 press\n5.4 release\n6.6 press\n7.1 release\n"
+                             "8.5 call StartPlayDeadBeginState\n";
     const fs::path home = work_ / "home.png", play = work_ / "play.png", dead = work_ / "dead.png";
     const fs::path trace = work_ / "trace.jsonl", err = work_ / "err.txt";
     // Another assets folder can be tried with QB_WINDOWED_TEST_ASSETS.
@@ -154,9 +112,9 @@ TEST_F(WindowedRunTest, ScriptedRunDrawsTheScene) {
         std::string(QB_EXE) + assetsArg + " --seed 5 --now 2026-05-01T09:00:00 --data-dir " +
         (work_ / "data").string() + " --config-dir " + (work_ / "config").string() + " --script " +
         script.string() + " --trace " + trace.string() + " --screenshot " + home.string() +
-        " --screenshot-at 1.9 --screenshot " + play.string() +
-        " --screenshot-at 5.0 --screenshot " + dead.string() +
-        " --screenshot-at 8.2 --quit-after 8.5 2>" + err.string();
+        " --screenshot-at 2.9 --screenshot " + play.string() +
+        " --screenshot-at 6.0 --screenshot " + dead.string() +
+        " --screenshot-at 9.2 --quit-after 9.5 2>" + err.string();
     ASSERT_EQ(Shell(cmd), 0) << Slurp(err);
 
     const std::string t = Slurp(trace);
@@ -174,12 +132,12 @@ TEST_F(WindowedRunTest, ScriptedRunDrawsTheScene) {
     // The sky: its top and lower rows differ (a gradient, not a clear colour).
     EXPECT_GE(Diff(h.At(0.5, 0.01), h.At(0.5, 0.14)), 12) << "no sky gradient at the top";
     for (const Image* img : {&h, &p, &d}) {
-        // The row of pillars: bright saturated colour across the middle of the screen.
-        EXPECT_TRUE(img->Any(0.1, 0.55, 0.9, 0.8, Saturated)) << "no pillar where the row stands";
+        // The row of pillars: bright saturated colour from the lower left toward the right.
+        EXPECT_TRUE(img->Any(0.05, 0.6, 0.9, 0.85, Saturated)) << "no pillar where the row stands";
     }
-    // The cube: white above the row, at home and in play.
-    EXPECT_TRUE(h.Any(0.25, 0.45, 0.7, 0.66, White)) << "no cube at home";
-    EXPECT_TRUE(p.Any(0.2, 0.1, 0.75, 0.66, White)) << "no cube in play (it may be mid-jump)";
+    // The cube: white on the row at the lower left, at home and in play.
+    EXPECT_TRUE(h.Any(0.1, 0.6, 0.35, 0.72, White)) << "no cube at home";
+    EXPECT_TRUE(p.Any(0.1, 0.1, 0.35, 0.72, White)) << "no cube in play (it may be mid-jump)";
     // Play moved something on screen.
     long moved = 0;
     for (size_t i = 0; i < h.rgb.size(); i += 3)

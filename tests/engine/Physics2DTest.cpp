@@ -2,6 +2,8 @@
 // (once per entry, bodies, layers, fixed steps) on a real engine.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -173,6 +175,61 @@ TEST(Physics2DTest, WorldShapeFollowsTheWorldTransform) {
     EXPECT_EQ(cs.direction, CapsuleDirection::Horizontal);
     EXPECT_NEAR(cs.halfSize.x, 1.0f, 1e-5f);
     EXPECT_NEAR(cs.halfSize.y, 3.0f, 1e-5f);
+}
+
+// A rectangle lies in its object's local x-y plane: turned about z it turns, turned about x or
+// y it narrows toward the world's x-y plane, edge-on it has no width; its offset turns with it.
+TEST(Physics2DTest, WorldShapeTakesTheWholeRotation) {
+    const struct {
+        const char* name;
+        glm::vec3 euler;
+        glm::vec2 offset;
+        glm::vec2 center;
+        float angle;
+        glm::vec2 halfSize;
+    } kCases[] = {
+        {"unturned", {0, 0, 0}, {1, 0}, {1, 0}, 0.0f, {1.0f, 0.5f}},
+        {"about z by 30", {0, 0, 30}, {1, 0}, {0.8660254f, 0.5f}, 30.0f, {1.0f, 0.5f}},
+        {"about x by 60", {60, 0, 0}, {0, 1}, {0, 0.5f}, 0.0f, {1.0f, 0.25f}},
+        {"about y by 60", {0, 60, 0}, {1, 0}, {0.5f, 0}, 0.0f, {0.5f, 0.5f}},
+        {"about y by -90, edge-on", {0, -90, 0}, {-0.2f, 0}, {0, 0}, 0.0f, {0.0f, 0.5f}},
+        {"about x by 90, edge-on", {90, 0, 0}, {0, 1}, {0, 0}, 0.0f, {1.0f, 0.0f}},
+        {"about y by 180, mirrored", {0, 180, 0}, {1, 0}, {-1, 0}, 180.0f, {1.0f, 0.5f}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        GameObject& o = e.CreateObject("Box");
+        o.transform().SetLocalEulerAngles(c.euler);
+        auto& box = o.AddComponent<engine::BoxCollider2D>();
+        box.size = {2, 1};
+        box.offset = c.offset;
+        const WorldShape2D s = box.WorldShape();
+        EXPECT_NEAR(s.center.x, c.center.x, 1e-5f);
+        EXPECT_NEAR(s.center.y, c.center.y, 1e-5f);
+        EXPECT_NEAR(std::remainder(s.angleDegrees - c.angle, 360.0f), 0.0f, 1e-3f);
+        EXPECT_NEAR(s.halfSize.x, c.halfSize.x, 1e-5f);
+        EXPECT_NEAR(s.halfSize.y, c.halfSize.y, 1e-5f);
+    }
+}
+
+// A shape under a parent turned about y by -90 and its own turn back lies in the world's plane
+// again, where the parent's turn carried its position.
+TEST(Physics2DTest, ATurnUndoneByAChildKeepsTheShapeFlat) {
+    Engine e;
+    GameObject& spike = e.CreateObject("Spike");
+    spike.transform().SetLocalPosition({-0.5f, 0, 0});
+    spike.transform().SetLocalEulerAngles({0, -90, 0});
+    GameObject& zone = spike.CreateChild("Hit Zone");
+    zone.transform().SetLocalPosition({0, 0, 0.25f});  // along the spike, which points to -x
+    zone.transform().SetLocalEulerAngles({0, 90, 0});
+    auto& box = zone.AddComponent<engine::BoxCollider2D>();
+    box.size = {0.5f, 0.3f};
+    const WorldShape2D s = box.WorldShape();
+    EXPECT_NEAR(s.center.x, -0.75f, 1e-5f);
+    EXPECT_NEAR(s.center.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(s.halfSize.x, 0.25f, 1e-5f);
+    EXPECT_NEAR(s.halfSize.y, 0.15f, 1e-5f);
 }
 
 struct Hits : engine::Component {

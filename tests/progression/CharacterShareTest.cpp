@@ -1,10 +1,17 @@
 // Sharing a new skin from the unlock screen: each button shares through the platform's share
 // facility with the game's text and a screenshot, and reports the share whatever its result;
 // without the facility the buttons refuse.
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "CharacterGame.h"
 #include "progression/ZuUICharacterUnlockShareFBBtn.h"
 #include "progression/ZuUICharacterUnlockShareSheetBtn.h"
 #include "progression/ZuUICharacterUnlockShareTWBtn.h"
+#include "services/ads/ZuAndroidPermissionManager.h"
+#include "support/PhonePermissions.h"
 
 namespace {
 
@@ -89,6 +96,60 @@ TEST_P(CharacterShareTest, OnlyAnEmptyListOfDeniedPermissionsShares) {
     EXPECT_TRUE(analytics->calls.empty());
     btn->OnAndroidPermissionRequestResult(std::vector<std::string>{});
     EXPECT_EQ(shareSheet.requests.size(), 1u);
+}
+
+// Each button asks the storage permission manager, here over a phone's permission service,
+// and shares only once nothing is refused; a refusal ends the share silently.
+TEST_P(CharacterShareTest, AsksAPhoneForStorageFirst) {
+    using M = ZuAndroidPermissionManager;
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::set<std::string> granted;
+        Names requested;  // empty: nothing asked
+        std::optional<Names> denied;
+        bool shares;
+    } kCases[] = {
+        {"granted", {M::strWriteExternalStorage, M::strReadExternalStorage}, {}, Names{}, true},
+        {"read missing, then allowed",
+         {M::strWriteExternalStorage},
+         {M::strReadExternalStorage},
+         Names{},
+         true},
+        {"refused",
+         {M::strWriteExternalStorage},
+         {M::strReadExternalStorage},
+         Names{M::strReadExternalStorage},
+         false},
+        {"an answer without its list",
+         {},
+         {M::strWriteExternalStorage, M::strReadExternalStorage},
+         std::nullopt,
+         false},
+    };
+    BuyAndUnlock(true);
+    ZuUICharacterUnlockShareBtn* btn = Btn();
+    ASSERT_NE(btn, nullptr);
+    ASSERT_NE(M::Instance, nullptr);
+    PhonePermissions phone;
+    M::Instance->permissionCheck = &phone;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        phone.granted = c.granted;
+        phone.requested.clear();
+        shareSheet.requests.clear();
+        analytics->calls.clear();
+        btn->OnClick();
+        EXPECT_EQ(phone.requested, c.requested);
+        if (!c.requested.empty()) {
+            EXPECT_EQ(phone.requestCode, M::MULTIPLE_PERMISSION);
+            EXPECT_TRUE(shareSheet.requests.empty()) << "waits for the answer";
+            phone.Answer(c.denied);
+        }
+        EXPECT_EQ(shareSheet.requests.size(), c.shares ? 1u : 0u);
+        EXPECT_EQ(analytics->calls.size(), c.shares ? 1u : 0u) << "a refused share is not reported";
+    }
+    M::Instance->permissionCheck = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, CharacterShareTest, ::testing::ValuesIn(kShareCases),

@@ -126,17 +126,20 @@ TEST(NotificationManagerTest, TheYesButtonAllowsAndShowsTheSwitches) {
         EXPECT_TRUE(g.item(i).itemNotiBtn->gameObject().activeSelf()) << i;
 }
 
-TEST(NotificationManagerTest, AClockMovedBackNeverPushesTheNotificationPastTheFullWait) {
+TEST(NotificationManagerTest, AClockMovedBackFiresWhenTheRewardIsReadyOnTheClock) {
     DailyRewardGame g;
     g.AllowNotifications();
     g.OpenScreen();
     g.Take(0);
+    const engine::DateTime taken = g.now();
     g.engine().clock().Advance(-86400.0);
     g.item(0).itemNotiBtn->OnClick();
     g.item(0).itemNotiBtn->OnClick();
     const auto s = g.service().Scheduled();
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_LE(s[0].fireDate.SecondsSince(g.now()), 14400.0 + 1e-3);
+    // The reward is ready four hours after it was taken, however far back the clock stands.
+    EXPECT_NEAR(s[0].fireDate.SecondsSince(taken), 14400.0, 1e-3);
+    EXPECT_EQ(g.data().GetDailyRewardStartDate(ZuDailyRewardClock::StartDateKey(0)), taken);
 }
 
 TEST(NotificationManagerTest, ADueNotificationIsDeliveredWhileRunningAndAfterARestart) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "DailyRewardGame.h"
 #include "engine/ui/Image.h"
@@ -36,14 +38,30 @@ TEST_P(TimeTextTest, ShowsTheLargestTwoUnits) {
 INSTANTIATE_TEST_SUITE_P(Daily, TimeTextTest, ::testing::ValuesIn(kTimeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RemainingTimeTest, NeverExceedsTheFullWaitWhenTheClockWentBack) {
+struct RemainingCase {
+    const char* name;
+    double sinceStart;  // seconds from the start date to now
+    float remaining;
+};
+const RemainingCase kRemainingCases[] = {
+    {"ClockADayBeforeTheStart", -86400.0, 100800.0f},
+    {"AtTheStart", 0.0, 14400.0f},
+    {"AMinuteIn", 60.0, 14340.0f},
+    {"JustReady", 14400.0, 0.0f},
+    {"LongReady", 20000.0, -5600.0f},
+};
+
+class RemainingTimeTest : public ::testing::TestWithParam<RemainingCase> {};
+
+// The wait counts on the clock alone: a clock before the start shows more than the full wait.
+TEST_P(RemainingTimeTest, IsTheWaitLessTheTimeSinceTheStart) {
     const auto start = engine::DateTime::FromCivil(2026, 3, 2, 10);
-    EXPECT_FLOAT_EQ(ZuDailyRewardClock::RemainingTime(14400.0f, start, start.AddSeconds(-86400)),
-                    14400.0f);
-    EXPECT_FLOAT_EQ(ZuDailyRewardClock::RemainingTime(14400.0f, start, start.AddSeconds(60)),
-                    14340.0f);
-    EXPECT_LT(ZuDailyRewardClock::RemainingTime(14400.0f, start, start.AddSeconds(20000)), 0.0f);
+    EXPECT_FLOAT_EQ(
+        ZuDailyRewardClock::RemainingTime(14400.0f, start, start.AddSeconds(GetParam().sinceStart)),
+        GetParam().remaining);
 }
+INSTANTIATE_TEST_SUITE_P(Daily, RemainingTimeTest, ::testing::ValuesIn(kRemainingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DailyRewardScreenTest, FirstLaunchShowsEveryRewardReadyAndTheMenuButtonPulses) {
     DailyRewardGame g;
@@ -152,21 +170,107 @@ TEST(DailyRewardScreenTest, TheCountdownReachesReadyWhileShown) {
     EXPECT_TRUE(g.item(2).isDelayFinished());
 }
 
-TEST(DailyRewardScreenTest, AClockMovedBackNeverShowsMoreThanTheFullWait) {
+TEST(DailyRewardScreenTest, AClockMovedBackShowsTheLongerWaitAndKeepsTheStart) {
     DailyRewardGame g;
     g.OpenScreen();
     g.Take(0);
+    const engine::DateTime taken =
+        g.data().GetDailyRewardStartDate(ZuDailyRewardClock::StartDateKey(0));
     g.game->RunSeconds(0.5);
     g.engine().clock().Advance(-2.0 * 86400.0);
     ZuUIDailyRewardPanel::Instance->Hide(true);
     g.game->RunSeconds(0.5);
     g.OpenScreen();
+    // Two days and the 4 h wait, less the second that has passed.
+    EXPECT_EQ(g.timeText(0), "2d 3h");
+    EXPECT_GT(g.item(0).remainingTime, 14400.0f + 2 * 86400.0f - 5.0f);
+    EXPECT_EQ(g.data().GetDailyRewardStartDate(ZuDailyRewardClock::StartDateKey(0)), taken);
+    // Back where it was, the clock finds the wait where it left it.
+    g.engine().clock().Advance(2.0 * 86400.0);
+    g.game->RunSeconds(1.0);
     EXPECT_EQ(g.timeText(0), "3h 59m");
-    EXPECT_LE(g.item(0).remainingTime, 14400.0f);
-    // The wait runs again from the moved clock rather than standing still.
-    g.game->RunSeconds(61.0);
-    EXPECT_EQ(g.timeText(0), "3h 58m");
 }
+
+// Clock moves under a running game, as steps: "take I" (tap reward I's button while the
+// screen is open), "video I" (reward I's video watched to the end), "clock S" (move the
+// clock by S seconds), "reopen" (close and open the screen), "wait S" (S seconds pass).
+struct ClockSequence {
+    const char* name;
+    std::vector<std::string> steps;
+    int paidAfterFirstTake;  // coins paid by the taps after the first
+    int index;               // the reward looked at in the end
+    const char* timeText;    // its countdown then ("" for the ready look)
+};
+
+const ClockSequence kClockSequences[] = {
+    {"BackAWeekAndForwardAgain",
+     {"take 2", "clock -604800", "reopen", "clock 604800", "reopen", "take 2"},
+     0,
+     2,
+     "6d 23h"},
+    {"ReadyLookShownThenClockBack",
+     {"take 0", "clock 14400", "reopen", "clock -14400", "take 0"},
+     0,
+     0,
+     "3h 59m"},
+    {"ForwardPastTheWaitPays", {"take 0", "clock 14401", "reopen", "take 0"}, 50, 0, "3h 59m"},
+    {"BackForwardBackForward",
+     {"take 1", "clock -86400", "reopen", "clock 86400", "clock -86400", "reopen", "clock 86400",
+      "reopen", "take 1"},
+     0,
+     1,
+     "17h 59m"},
+    {"VideoSurvivesAClockMovedBack",
+     {"take 0", "video 0", "wait 2", "clock -86400", "reopen", "clock 86400", "reopen"},
+     0,
+     0,
+     "2h 59m"},
+    {"VideoWithTheClockBackStillCounts",
+     {"take 0", "clock -86400", "reopen", "video 0", "wait 2", "clock 86400", "reopen"},
+     0,
+     0,
+     "2h 59m"},
+};
+
+class DailyRewardClockSequenceTest : public ::testing::TestWithParam<ClockSequence> {};
+
+TEST_P(DailyRewardClockSequenceTest, PaysOnlyAWaitThatPassedOnTheClock) {
+    const ClockSequence& c = GetParam();
+    DailyRewardGame g;
+    g.OpenScreen();
+    int coinsAfterFirstTake = -1;
+    for (const std::string& step : c.steps) {
+        SCOPED_TRACE(step);
+        const auto space = step.find(' ');
+        const std::string verb = step.substr(0, space);
+        const double arg = space == std::string::npos ? 0.0 : std::stod(step.substr(space + 1));
+        if (verb == "take") {
+            g.Take(static_cast<int>(arg));
+            if (coinsAfterFirstTake < 0)
+                coinsAfterFirstTake = g.data().GetCurrCoin();
+        } else if (verb == "video") {
+            g.PayVideo(static_cast<int>(arg));
+        } else if (verb == "clock") {
+            g.engine().clock().Advance(arg);
+        } else if (verb == "reopen") {
+            ZuUIDailyRewardPanel::Instance->Hide(true);
+            g.game->RunSeconds(0.5);
+            g.OpenScreen();
+        } else if (verb == "wait") {
+            g.game->RunSeconds(arg);
+        }
+        g.game->RunSeconds(0.3);
+    }
+    EXPECT_EQ(g.data().GetCurrCoin() - coinsAfterFirstTake, c.paidAfterFirstTake);
+    if (*c.timeText) {
+        EXPECT_FALSE(g.item(c.index).isDelayFinished());
+        EXPECT_EQ(g.timeText(c.index), c.timeText);
+    } else {
+        EXPECT_TRUE(g.item(c.index).isDelayFinished());
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Daily, DailyRewardClockSequenceTest, ::testing::ValuesIn(kClockSequences),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DailyRewardScreenTest, AClockMovedForwardMakesRewardsReadyEarly) {
     DailyRewardGame g;
@@ -225,9 +329,11 @@ TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
             times.push_back(t["value"]);
     ASSERT_FALSE(times.empty());
     EXPECT_EQ(times.front(), "17h 58m");
-    // Two hours back on the clock, before the start: the full 18 h at most, counting down.
-    EXPECT_NE(std::find(times.begin(), times.end(), "18h 0m"), times.end());
-    EXPECT_EQ(times.back(), "17h 59m");
+    // Two hours back on the clock, before the start: the 18 h wait and the two hours.
+    EXPECT_EQ(times.back(), "19h 58m");
+    for (const auto& save : g.Events("save"))
+        if (save.value("key", "") == "dailyRewardDate_1")
+            EXPECT_LT(save.value("t", 99.0), 4.0) << "reading the wait wrote its start";
 }
 
 }  // namespace

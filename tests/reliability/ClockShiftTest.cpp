@@ -1,6 +1,6 @@
 // The device clock moved back or forward under a running game: no crash, and the daily-reward
-// dates the data manager keeps stay exactly as set, so the screen that shows the wait can work
-// it out (and bound it) from the stored start and the clock.
+// dates the data manager keeps stay exactly as set, so the screen that shows the wait works it
+// out from the stored start and the clock alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,8 +91,8 @@ TEST_F(DailyRewardClockTest, StartDatesSurviveClockJumpsAndRelaunches) {
     const engine::DateTime taken = Now();
     dm.SetDailyRewardStartDate(key, taken);
     MoveClock("-172800");
-    // Back two days: the start is in the future. The stored date is not touched; a screen must
-    // bound the wait to the reward's delay (see docs/RELIABILITY.md).
+    // Back two days: the start is in the future. The stored date is not touched; the wait is
+    // longer than the reward's delay until the clock catches up.
     EXPECT_EQ(dm.GetDailyRewardStartDate(key), taken);
     const double wait = ZuDataManager::DailyRewardDelay_0 - Now().SecondsSince(taken);
     EXPECT_GT(wait, ZuDataManager::DailyRewardDelay_0);

@@ -17,15 +17,22 @@
 struct RecordingFrame : ZuADFrame {
     bool interstitialReady = true;
     bool videoReady = true;
+    bool opens = true;  // false: the network refuses every full-screen show
     int interstitialShows = 0;
     std::vector<bool> videoSound;  // soundEnable of each video shown
 
     RecordingFrame() { adName = "Recording"; }
     bool HasBanner() override { return true; }
     bool HasInterstitial() override { return interstitialReady; }
-    void ShowInterstitial() override { ++interstitialShows; }
+    bool ShowInterstitial() override {
+        ++interstitialShows;
+        return opens;
+    }
     bool HasRewardVideo() override { return videoReady; }
-    void ShowRewardVideo(bool soundEnable) override { videoSound.push_back(soundEnable); }
+    bool ShowRewardVideo(bool soundEnable) override {
+        videoSound.push_back(soundEnable);
+        return opens;
+    }
 };
 
 struct RecordingAnalytics : ZuAnalyticsManager {

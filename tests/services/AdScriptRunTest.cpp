@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/GameHarness.h"
+#include "services/ads/ZuADInterstitialManager.h"
+#include "services/ads/ZuADRewardVideoManager.h"
 
 namespace {
 
@@ -75,6 +77,62 @@ TEST(AdScriptRunTest, PlayerClosesTheAdOverTheScreenBlock) {
             actions.push_back(ev["action"]);
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"show", "click", "close"}));
+}
+
+// The network refuses a second full-screen ad while one is open. The refused show must leave
+// nothing behind: the next video opens and pays, and only ads that opened are reported.
+TEST(AdScriptRunTest, AShowRefusedWhileAnotherAdIsOpenLeavesTheNextOnePossible) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* warning;
+        std::vector<std::string> shown;  // "format reward" of each ad that opened
+        size_t paid;
+    } kCases[] = {
+        {"video over an interstitial",
+         "2.5 call ZuADInterstitialManager.ShowAd\n"
+         "3.0 call ZuADRewardVideoManager.ShowAd ShopCoin\n"
+         "4.0 ad complete\n"
+         "6.0 call ZuADRewardVideoManager.ShowAd ShopCoin\n"
+         "7.0 ad complete\n",
+         "ShowAd: the network did not open the rewarded video for ShopCoin",
+         {"interstitial ", "reward ShopCoin"},
+         1},
+        {"interstitial over a video",
+         "2.5 call ZuADRewardVideoManager.ShowAd ShopCoin\n"
+         "3.0 call ZuADInterstitialManager.ShowAd\n"
+         "4.0 ad complete\n"
+         "6.0 call ZuADInterstitialManager.ShowAd\n"
+         "7.0 ad complete\n",
+         "ShowAd: the network did not open the interstitial",
+         {"reward ShopCoin", "interstitial "},
+         1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        GameHarness::Options o;
+        o.script = c.script;
+        GameHarness game(o);
+        game.RunSeconds(8.0);
+        std::vector<std::string> shown;
+        for (const auto& ev : game.Events("ad"))
+            if (ev["action"] == "show" && ev["format"] != "banner")
+                shown.push_back(ev["format"].get<std::string>() + " " + ev.value("reward", ""));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(game.Events("coins").size(), c.paid);
+        int warnings = 0;
+        for (const auto& ev : game.Events("log"))
+            warnings += ev["msg"] == c.warning;
+        EXPECT_EQ(warnings, 1);
+        std::vector<std::string> reported;
+        for (const auto& ev : game.Events("analytics"))
+            if (ev.value("name", "") == "Ad" && ev["params"].value("EventType", "") == "Show")
+                reported.push_back(ev["params"].value("AdType", ""));
+        EXPECT_EQ(reported.size(), 2u) << "one report for each ad that opened";
+        EXPECT_EQ(reported.size(), shown.size());
+        EXPECT_FALSE(ZuADRewardVideoManager::Instance->isShown);
+        EXPECT_FALSE(ZuADInterstitialManager::Instance->isShown);
+    }
 }
 
 }  // namespace

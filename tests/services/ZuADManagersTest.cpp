@@ -131,6 +131,7 @@ TEST_F(ZuADManagersTest, ClickingAnAdTwiceReportsOneClick) {
         EXPECT_EQ(std::count(analytics->calls.begin(), analytics->calls.end(), c.expected), 1);
         interstitials->DidClose();
         videos->DidClose();
+        e.Tick(0.02);
     }
 }
 
@@ -211,6 +212,45 @@ TEST_F(ZuADManagersTest, MusicPausesForAFullScreenAdAndResumesOneFrameAfter) {
         EXPECT_EQ(sound.calls, std::vector<std::string>{"StopBGM"}) << "resumed in the same frame";
         e.Tick(0.02);
         EXPECT_EQ(sound.calls, c.afterFrame);
+    }
+}
+
+TEST_F(ZuADManagersTest, AShowTheNetworkRefusesIsUndoneAndTheNextOneOpens) {
+    auto& sound = e.CreateObject("Sound").AddComponent<RecordingSound>();
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::function<bool()> isShown;
+        const char* reported;  // the analytics call of an ad that opened
+    } cases[] = {
+        {"interstitial", [this] { interstitials->ShowAd(); },
+         [this] { return interstitials->isShown; }, "IShow Recording"},
+        {"video", [this] { videos->ShowAd(true, ZuAdRewardType::ShopCoin); },
+         [this] { return videos->isShown; }, "VShow Recording"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        At(500.0);
+        interstitials->lastAdShownTime = 100.0f;
+        interstitials->showCount = 0;
+        analytics->calls.clear();
+        sound.calls.clear();
+        frame->opens = false;
+        c.show();
+        EXPECT_FALSE(c.isShown()) << "a refused ad is not open";
+        EXPECT_TRUE(analytics->calls.empty()) << "a refused ad is not reported";
+        EXPECT_FLOAT_EQ(interstitials->lastAdShownTime, 100.0f) << "nor holds off interstitials";
+        EXPECT_EQ(interstitials->showCount, 0);
+        e.Tick(0.02);
+        EXPECT_EQ(sound.calls, (std::vector<std::string>{"StopBGM", "PlayBGM"}));
+
+        frame->opens = true;
+        c.show();
+        EXPECT_TRUE(c.isShown()) << "the next show goes ahead";
+        EXPECT_EQ(analytics->calls, std::vector<std::string>{c.reported});
+        interstitials->DidClose();
+        videos->DidClose();
+        e.Tick(0.02);
     }
 }
 

@@ -9,45 +9,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "support/PhonePermissions.h"
 
 namespace {
 
 using M = ZuAndroidPermissionManager;
-
-// A phone's permission service with some permissions granted; it records what is asked.
-struct PhonePermissions : platform::Permissions {
-    std::set<std::string> granted;
-    std::vector<std::string> requested;
-    int requestCode = -1;
-    std::vector<std::string> dialogs;
-
-    std::vector<std::string> DeniedAmong(const std::vector<std::string>& ps) override {
-        std::vector<std::string> out;
-        for (const auto& p : ps) {
-            if (!granted.count(p))
-                out.push_back(p);
-        }
-        return out;
-    }
-    void Request(const std::vector<std::string>& ps, int code) override {
-        requested = ps;
-        requestCode = code;
-    }
-    void RequestOne(const std::string& p, int code) override {
-        requested = {p};
-        requestCode = code;
-    }
-    void ShowExplanation(const std::string& p, int code, const std::string& title,
-                         const std::string& message) override {
-        dialogs.push_back(p + "|" + std::to_string(code) + "|" + title + "|" + message);
-    }
-    void Answer(bool ok) {
-        if (result_)
-            result_(ok);
-    }
-    void Explain(const std::string& p) { checks_.explain({p, 0}); }
-    void Direct(const std::string& p) { checks_.nonExplain({p, 0}); }
-};
 
 class ZuAndroidPermissionManagerTest : public ::testing::Test {
   protected:
@@ -76,13 +42,19 @@ TEST_F(ZuAndroidPermissionManagerTest, AsksOnlyForWhatIsMissing) {
         phone.granted = c.granted;
         phone.requested.clear();
         phone.requestCode = -1;
-        int answers = 0;
-        EXPECT_EQ(manager->RequestPermissionExternalStorage([&answers](bool) { ++answers; }),
+        std::vector<platform::PermissionResult> answers;
+        EXPECT_EQ(manager->RequestPermissionExternalStorage(
+                      [&answers](const platform::PermissionResult& r) { answers.push_back(r); }),
                   c.asks);
         EXPECT_EQ(phone.requested, c.requested);
         EXPECT_EQ(phone.requestCode, c.asks ? M::MULTIPLE_PERMISSION : -1);
-        phone.Answer(true);
-        EXPECT_EQ(answers, c.asks ? 1 : 0) << "the caller's callback gets the answer";
+        phone.Answer(std::vector<std::string>{M::strReadExternalStorage});
+        ASSERT_EQ(answers.size(), c.asks ? 1u : 0u) << "the caller's callback gets the answer";
+        if (c.asks) {
+            EXPECT_EQ(answers[0].requestCode, M::MULTIPLE_PERMISSION);
+            EXPECT_EQ(answers[0].denied, std::vector<std::string>{M::strReadExternalStorage})
+                << "with the permissions still refused";
+        }
     }
 }
 
@@ -101,7 +73,8 @@ TEST(ZuAndroidPermissionManagerDesktopTest, DesktopNeverAsks) {
     platform::Permissions desktop;
     auto& m = e.CreateObject("Permissions").AddComponent<M>(&desktop);
     bool called = false;
-    EXPECT_FALSE(m.RequestPermissionExternalStorage([&called](bool) { called = true; }));
+    EXPECT_FALSE(m.RequestPermissionExternalStorage(
+        [&called](const platform::PermissionResult&) { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_EQ(M::instance, &m);
 }

@@ -100,11 +100,16 @@ TEST_F(NavigationBarTest, RankShowsChangeArrowAndTheLimitOfTheChange) {
         const char* change;
         float arrowY;
     } kSteps[] = {
-        {"first rank: number only", 530, "530", false, "", 0.0f},
+        {"first rank after unranked: a climb", 530, "530", true, "999+", 1.0f},
         {"better", 512, "512", true, "18", 1.0f},
         {"worse by more than 999", 2000, "2,000", true, "999+", -1.0f},
         {"cleared", -1, "999,999", true, "999+", -1.0f},
+        {"ranked again", 3, "3", true, "999+", 1.0f},
+        {"better by less than 1000 from near the top", 1, "1", true, "2", 1.0f},
     };
+    // The rank set at creation (unranked here) is only shown, with no change.
+    EXPECT_EQ(Text(rank.currRankText->label()), "999,999");
+    EXPECT_FALSE(rank.addRankArrow->enabled());
     for (const auto& s : kSteps) {
         SCOPED_TRACE(s.name);
         rank.SetRank(s.newRank);

@@ -3,10 +3,15 @@
 // permission, and the game-service buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include "UIGame.h"
 #include "audio/ZuSoundManager.h"
 #include "game/ZuDataManager.h"
 #include "platform/settings/Settings.h"
+#include "services/ads/ZuAndroidPermissionManager.h"
+#include "support/PhonePermissions.h"
 #include "ui/ZuUIAchievementBtn.h"
 #include "ui/ZuUICCLicenseBtn.h"
 #include "ui/ZuUIFbLikeBtn.h"
@@ -206,6 +211,56 @@ TEST_F(SettingsTest, ShareWaitsForThePermissionAndIsDroppedWhenRefused) {
         shares.pending(false);
         EXPECT_EQ(analytics->calls, (Names{"Share Native"})) << "whatever the sheet's result";
     }
+}
+
+// The settings screen's own share button asks the storage permission manager, here over a
+// phone's permission service, and shares only once nothing is refused.
+TEST_F(SettingsTest, ShareAsksAPhoneForStorageFirst) {
+    using M = ZuAndroidPermissionManager;
+    const struct {
+        const char* name;
+        std::set<std::string> granted;
+        Names requested;  // empty: nothing asked
+        std::optional<Names> denied;
+        bool shares;
+    } kCases[] = {
+        {"granted", {M::strWriteExternalStorage, M::strReadExternalStorage}, {}, Names{}, true},
+        {"read missing, then allowed",
+         {M::strWriteExternalStorage},
+         {M::strReadExternalStorage},
+         Names{},
+         true},
+        {"refused",
+         {M::strWriteExternalStorage},
+         {M::strReadExternalStorage},
+         Names{M::strReadExternalStorage},
+         false},
+        {"an answer without its list",
+         {},
+         {M::strWriteExternalStorage, M::strReadExternalStorage},
+         std::nullopt,
+         false},
+    };
+    ASSERT_NE(M::Instance, nullptr);
+    PhonePermissions phone;
+    M::Instance->permissionCheck = &phone;
+    ZuUIShareBtn& btn = Get<ZuUIShareBtn>();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        phone.granted = c.granted;
+        phone.requested.clear();
+        phone.requests = 0;
+        shares.requests.clear();
+        btn.OnClick();
+        EXPECT_EQ(phone.requested, c.requested);
+        if (!c.requested.empty()) {
+            EXPECT_EQ(phone.requestCode, M::MULTIPLE_PERMISSION);
+            EXPECT_TRUE(shares.requests.empty()) << "waits for the answer";
+            phone.Answer(c.denied);
+        }
+        EXPECT_EQ(shares.requests.size(), c.shares ? 1u : 0u);
+    }
+    M::Instance->permissionCheck = nullptr;
 }
 
 TEST_F(SettingsTest, GameServiceButtons) {

@@ -42,7 +42,7 @@ TEST_F(ShopTest, SuddenOfferAmountAndRewardFollowTheVideosWatched) {
         SCOPED_TRACE(c.name);
         ZuDataManager::Instance->suddenRewardADWatchCount = c.watched;
         video->shown.clear();
-        panel.Show();
+        panel.ShowOffer();
         ZuUIHomePanel::Instance->Hide(false);
         game->RunSeconds(0.5);
         EXPECT_EQ(Text(content.rewardCoinAmountText), c.label);

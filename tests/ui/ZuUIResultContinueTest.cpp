@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ResultKit.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "ui/ZuUINaviCoinContainer.h"
 
@@ -169,5 +170,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeavingTapCase{"SecondCoinTapPaysNothing", kCoin, S::PlayBegin},
                       LeavingTapCase{"HomeTapKeepsThePaidContinue", kClose, S::PlayBegin}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContinueTest, ButtonsTakeTapsOnlyOnceTheyHaveBegunToAppear) {
+    // Seconds after the result screen begins; the coin button fades in from 0.6 s, the video
+    // button from 0.9 s (the screen block alone covers only the first 0.3 s).
+    struct Case {
+        const char* name;
+        const char* button;
+        double after;
+        bool takes;
+    } kCases[] = {
+        {"coin button still invisible", kCoin, 0.45, false},
+        {"coin button appearing", kCoin, 0.8, true},
+        {"video button still invisible", kVideo, 0.8, false},
+        {"video button appearing", kVideo, 1.1, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetCoins(500);
+        RunToResult(3);
+        game->RunSeconds(c.after);
+        ASSERT_EQ(Child(c.button).GetComponent<engine::CanvasGroup>()->alpha > 0.0f, c.takes);
+        const int shows = video->shows;
+        Tap(Child(c.button));
+        EXPECT_EQ(Clicks().back(), c.takes ? "normal" : "warning");
+        const bool paid = DM().GetCurrCoin() < 500 || video->shows > shows;
+        EXPECT_EQ(paid, c.takes);
+        if (!c.takes) {
+            EXPECT_EQ(GM().continueCount, 0);
+            // Once it shows, the same button works.
+            game->RunSeconds(0.6);
+            Tap(Child(c.button));
+            EXPECT_EQ(Clicks().back(), "normal");
+        }
+    }
+}
 
 }  // namespace

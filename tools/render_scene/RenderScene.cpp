@@ -10,7 +10,6 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/backend/DesktopBackend.h"
-#include "engine/backend/Letterbox.h"
 #include "engine/backend/Renderer.h"
 #include "engine/core/Engine.h"
 #include "engine/render/BlobShadow.h"
@@ -173,7 +172,7 @@ int main(int argc, char** argv) {
         e.Tick(now - last);
         last = now;
         const engine::WindowMetrics m = backend->metrics();
-        const engine::Viewport vp = engine::Letterbox::Fit(m.drawableWidth, m.drawableHeight);
+        const engine::Viewport vp = engine::Viewport::Whole(m.drawableWidth, m.drawableHeight);
         if (bare)
             backend->renderer()->RenderBare(vp);
         else
@@ -187,7 +186,7 @@ int main(int argc, char** argv) {
     }
     if (!shot.empty()) {
         const engine::WindowMetrics m = backend->metrics();
-        backend->renderer()->Render(e, engine::Letterbox::Fit(m.drawableWidth, m.drawableHeight));
+        backend->renderer()->Render(e, engine::Viewport::Whole(m.drawableWidth, m.drawableHeight));
         if (!backend->renderer()->SaveScreenshot(shot, &error))
             std::fprintf(stderr, "%s\n", error.c_str());
     }

@@ -1,6 +1,6 @@
 // Backend: the window system as the game loop sees it. It opens a window with a GPU context,
-// turns the system's events into engine input (pointer down/up/exit in the 1080x1920
-// reference canvas, the back key), app pause and resume, presents frames and paces them by
+// turns the system's events into engine input (pointer down/up/exit in canvas units, see
+// Canvas; the back key), app pause and resume, presents frames and paces them by
 // sleeping. It is the one place that reads the system's monotonic clock. Implementations keep
 // every call into their window library behind this interface (desktop: sdl/SdlBackend).
 #pragma once
@@ -8,11 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/DeviceInfo.h"
+
 namespace engine {
 
 class Engine;
 class Renderer;
-struct DeviceInfo;
 
 struct WindowConfig {
     int width = 540;  // window size in screen points; portrait 9:16
@@ -47,6 +48,9 @@ class Backend {
     virtual WindowMetrics metrics() const = 0;
     // The screen as the game may ask about it: size in pixels, dots per inch, GPU.
     virtual void FillDeviceInfo(DeviceInfo& device) const = 0;
+    // Pixels along the edges that the system may cover (notches, system bars); none on a
+    // desktop window.
+    virtual ScreenInsets safeInsets() const { return {}; }
     virtual void SetFullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
     virtual void SetVSync(bool on) = 0;

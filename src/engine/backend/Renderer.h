@@ -27,6 +27,14 @@ struct Viewport {
     int height = 0;
     int targetWidth = 0;  // the whole drawable area
     int targetHeight = 0;
+
+    // The picture fills the whole target of w x h pixels.
+    static Viewport Whole(int w, int h) {
+        Viewport v;
+        v.width = v.targetWidth = w > 0 ? w : 1;
+        v.height = v.targetHeight = h > 0 ? h : 1;
+        return v;
+    }
 };
 
 struct RenderStats {

@@ -14,7 +14,7 @@ enum class PointerPhase { Down, Up, Exit, Move };
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
     int pointerId = 0;
-    glm::vec2 position{540.0f, 960.0f};  // in the 1080x1920 reference canvas
+    glm::vec2 position{540.0f, 960.0f};  // canvas units (see Canvas)
 };
 
 // Receives pointer events; the UI's event system implements it.

@@ -1,6 +1,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/resources/JsonParams.h"
 
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/trigonometric.hpp>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -12,20 +16,33 @@ namespace engine {
 
 namespace {
 
+// The shape lies in its object's local x-y plane; the world sees its outline on the world's
+// x-y plane under the object's whole transform (rotation about every axis, scale). A rectangle
+// turned about x or y thus narrows, and one turned edge-on has no width.
 struct Placement {
     glm::vec2 center;
-    float angleDegrees;
-    glm::vec2 scale;  // absolute world scale in x and y
+    float angleDegrees;  // of the local x axis on the plane
+    glm::vec2 scale;     // world length of one local unit along x, and across it along y
 };
 
 Placement Place(const Transform& t, const glm::vec2& offset) {
-    const glm::quat rot = t.rotation();
-    const glm::vec3 scale = t.lossyScale();
-    const glm::vec3 axisX = rot * glm::vec3(1.0f, 0.0f, 0.0f);
-    const glm::vec3 off = rot * glm::vec3(offset.x * scale.x, offset.y * scale.y, 0.0f);
-    const glm::vec3 pos = t.position();
-    return {glm::vec2(pos.x + off.x, pos.y + off.y), glm::degrees(std::atan2(axisX.y, axisX.x)),
-            glm::vec2(std::abs(scale.x), std::abs(scale.y))};
+    const glm::mat4 m = t.localToWorld();
+    const glm::vec4 c = m * glm::vec4(offset.x, offset.y, 0.0f, 1.0f);
+    const glm::vec2 ax(m[0].x, m[0].y), ay(m[1].x, m[1].y);
+    const float lx = glm::length(ax);
+    Placement p;
+    p.center = {c.x, c.y};
+    if (lx > 1e-6f) {
+        const glm::vec2 dir = ax / lx;
+        p.angleDegrees = glm::degrees(std::atan2(dir.y, dir.x));
+        // Only the part of the local y axis across the x axis widens the shape.
+        p.scale = {lx, std::abs(dir.x * ay.y - dir.y * ay.x)};
+    } else {
+        // Edge-on along x: the y axis alone gives the direction.
+        p.angleDegrees = glm::degrees(std::atan2(ay.y, ay.x)) - 90.0f;
+        p.scale = {0.0f, glm::length(ay)};
+    }
+    return p;
 }
 
 }  // namespace
@@ -65,7 +82,9 @@ WorldShape2D CircleCollider2D::WorldShape() const {
     s.shape = ColliderShape::Circle;
     s.center = p.center;
     s.angleDegrees = p.angleDegrees;
-    s.radius = radius * std::max(p.scale.x, p.scale.y);
+    // A circle stands for a ball: it keeps its round outline however it is turned.
+    const glm::vec3 scale = transform().lossyScale();
+    s.radius = radius * std::max(std::abs(scale.x), std::abs(scale.y));
     s.halfSize = glm::vec2(s.radius);
     return s;
 }

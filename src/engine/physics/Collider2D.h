@@ -1,5 +1,7 @@
-// Collider2D: a 2D trigger shape in the world's x-y plane, carried by a scene object. Its
-// world shape follows the object's world position, z rotation and scale every physics step.
+// Collider2D: a 2D trigger shape in the world's x-y plane, carried by a scene object. The shape
+// is drawn in the object's local x-y plane; its world shape is that outline seen on the world's
+// x-y plane under the object's whole world transform (position, rotation about every axis,
+// scale), every physics step. A circle stays round (a ball's outline).
 // The object's layer is the collider's layer. Active colliders are known to the engine's
 // PhysicsWorld2D, which reports when two of them begin to overlap.
 #pragma once

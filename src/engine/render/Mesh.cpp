@@ -1,5 +1,10 @@
 #include "engine/render/Mesh.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -48,7 +53,58 @@ Mesh Build(const glm::vec3& size, const glm::vec4& color, bool frontOnly) {
     return m;
 }
 
+// Appends one flat triangle, wound clockwise seen from the side `outward` points to.
+void FlatTriangle(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& outward,
+                  const glm::vec4& color) {
+    if (glm::dot(glm::cross(b - a, c - a), outward) > 0.0f)
+        std::swap(b, c);
+    const glm::vec3 n = glm::normalize(outward);
+    for (const glm::vec3& p : {a, b, c}) {
+        m.indices.push_back(static_cast<uint16_t>(m.positions.size()));
+        m.positions.push_back(p);
+        m.normals.push_back(n);
+        m.uvs.push_back(glm::vec2(0.0f));
+        m.colors.push_back(color);
+    }
+}
+
 }  // namespace
+
+Mesh Mesh::Coin(float diameter, float thickness, int segments, const CoinColors& colors) {
+    Mesh m;
+    const int n = std::clamp(segments, 6, 48);
+    const float radius = diameter * 0.5f;
+    // The face is a disc at full thickness, the rim a bevel from it out to the thinner edge.
+    const float inner = radius * 0.78f;
+    const float half = thickness * 0.5f, edgeHalf = half * 0.55f;
+    const auto ring = [n](int i, float r, float z) {
+        const float a = 6.2831853f * static_cast<float>(i % n) / static_cast<float>(n);
+        return glm::vec3(std::cos(a) * r, std::sin(a) * r, z);
+    };
+    m.positions.reserve(static_cast<size_t>(n) * 30);
+    for (int i = 0; i < n; ++i) {
+        for (const float side : {-1.0f, 1.0f}) {
+            const glm::vec3 axis(0.0f, 0.0f, side);
+            FlatTriangle(m, glm::vec3(0.0f, 0.0f, half * side), ring(i, inner, half * side),
+                         ring(i + 1, inner, half * side), axis, colors.face);
+            // The bevel's outward direction: away from the axis and toward its face.
+            const glm::vec3 mid = (ring(i, 1.0f, 0.0f) + ring(i + 1, 1.0f, 0.0f)) * 0.5f;
+            const glm::vec3 bevel =
+                glm::normalize(mid) * (half - edgeHalf) + axis * (radius - inner);
+            const glm::vec3 a = ring(i, inner, half * side), b = ring(i + 1, inner, half * side);
+            const glm::vec3 c = ring(i + 1, radius, edgeHalf * side),
+                            d = ring(i, radius, edgeHalf * side);
+            FlatTriangle(m, a, b, c, bevel, colors.rim);
+            FlatTriangle(m, a, c, d, bevel, colors.rim);
+        }
+        const glm::vec3 mid = (ring(i, 1.0f, 0.0f) + ring(i + 1, 1.0f, 0.0f)) * 0.5f;
+        const glm::vec3 a = ring(i, radius, -edgeHalf), b = ring(i + 1, radius, -edgeHalf);
+        const glm::vec3 c = ring(i + 1, radius, edgeHalf), d = ring(i, radius, edgeHalf);
+        FlatTriangle(m, a, b, c, mid, colors.edge);
+        FlatTriangle(m, a, c, d, mid, colors.edge);
+    }
+    return m;
+}
 
 Mesh Mesh::Cube(bool frontOnly) {
     return Build(glm::vec3(1.0f), glm::vec4(1.0f), frontOnly);

@@ -25,6 +25,15 @@ struct Mesh {
     static Mesh Cube(bool frontOnly);
     // A box of the given size centred on the origin, with every vertex of `color`.
     static Mesh Box(const glm::vec3& size, const glm::vec4& color);
+    // A coin centred on the origin, its faces toward -z and +z: a short cylinder of
+    // `segments` sides whose faces are discs ringed by a bevelled rim down to the edge. Flat
+    // shaded, wound like Cube.
+    struct CoinColors {
+        glm::vec4 face{1.0f};
+        glm::vec4 rim{1.0f};
+        glm::vec4 edge{1.0f};
+    };
+    static Mesh Coin(float diameter, float thickness, int segments, const CoinColors& colors);
 };
 
 }  // namespace engine

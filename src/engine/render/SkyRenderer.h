@@ -1,6 +1,7 @@
-// SkyRenderer: marks its object's material as the scene's sky, a full-screen vertical gradient
-// behind everything else: "_Color1" at the bottom, "_Color2" at the top, blended by the screen
-// height raised to "_Exponent". The first active one in tree order is the sky that is drawn.
+// SkyRenderer: marks its object's material as the scene's sky, a vertical gradient behind
+// everything else: "_Color1" at the horizon (and below it), "_Color2" at the top of the view,
+// blended by the height above the horizon (0 there, 1 at the top) raised to "_Exponent". The
+// first active one in tree order is the sky that is drawn.
 #pragma once
 
 #include "engine/core/Component.h"

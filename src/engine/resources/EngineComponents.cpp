@@ -1,5 +1,6 @@
 #include "engine/resources/EngineComponents.h"
 
+#include "engine/core/FollowTarget.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/BlobShadow.h"
@@ -42,6 +43,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<BlobShadow>();
     registry.Register<Camera>();
     registry.Register<PostEffect>();
+    registry.Register<FollowTarget>();
 }
 
 }  // namespace engine

@@ -112,7 +112,7 @@ PointerTarget* EventSystem::LivePressed() const {
 
 bool EventSystem::Dragged(const glm::vec2& position) const {
     const DeviceInfo& d = engine().device();
-    const float scale = Canvas::ScaleFactor(d.screenWidth, d.screenHeight);
+    const float scale = Canvas::Fit(d.screenWidth, d.screenHeight, d.safeInsets).scale;
     return glm::length(position - downPosition_) * scale > static_cast<float>(dragThreshold);
 }
 

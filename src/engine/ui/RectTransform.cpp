@@ -19,7 +19,12 @@ void RectTransform::SetAnchoredPosition(const glm::vec2& p) {
 }
 
 UIRect RectTransform::CanvasRect(const GameObject& object) {
-    if (object.GetComponent<Canvas>() || !object.parent()) {
+    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
+        UIRect r;
+        r.max = canvas->size();
+        return r;
+    }
+    if (!object.parent()) {
         UIRect r;
         r.max = {Canvas::ReferenceWidth, Canvas::ReferenceHeight};
         return r;
@@ -28,9 +33,9 @@ UIRect RectTransform::CanvasRect(const GameObject& object) {
 }
 
 UIRect RectTransform::ChildRect(const UIRect& parent, const GameObject& object) {
-    if (object.GetComponent<Canvas>()) {
+    if (const Canvas* canvas = object.GetComponent<Canvas>()) {
         UIRect r;
-        r.max = {Canvas::ReferenceWidth, Canvas::ReferenceHeight};
+        r.max = canvas->size();
         return r;
     }
     const RectTransform* rt = object.GetComponent<RectTransform>();

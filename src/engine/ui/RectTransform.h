@@ -1,7 +1,8 @@
 // RectTransform: the rectangle of a screen-UI object, laid out in its parent's rectangle by
 // anchors, a pivot and a size. The anchored position is the transform's local x and y, and the
 // local scale scales the rectangle about its pivot, so position and scale tweens move UI too.
-// Canvas units: the 1080x1920 reference canvas, origin at the bottom left, y up.
+// Canvas units: the canvas grown from 1080x1920 to the screen's shape (see Canvas), origin at
+// the bottom left, y up.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -37,7 +38,7 @@ class RectTransform : public Component {
     void SetAnchoredPosition(const glm::vec2& p);
 
     // The rectangle on the canvas; an object without a RectTransform spans its parent's, and
-    // the root of the chain is the reference canvas.
+    // the root of the chain is the canvas at the device screen's size.
     static UIRect CanvasRect(const GameObject& object);
     // The rectangle of `object` inside its parent's rectangle `parent`: one step of CanvasRect,
     // for walks that go down the tree once.

@@ -48,25 +48,29 @@ void UiDrawList::Clear() {
     stats_ = {};
 }
 
-void UiDrawList::AddCanvas(const GameObject& canvas, int viewportWidth, int viewportHeight) {
-    scale_ = Canvas::ScaleFactor(viewportWidth, viewportHeight);
-    const glm::vec2 size{Canvas::ReferenceWidth * scale_, Canvas::ReferenceHeight * scale_};
-    offset_ = (glm::vec2(static_cast<float>(std::max(viewportWidth, 1)),
-                         static_cast<float>(std::max(viewportHeight, 1))) -
-               size) *
-              0.5f;
-    clipMin_ = offset_;
-    clipMax_ = offset_ + size;
+void UiDrawList::AddCanvas(const GameObject& canvas, int viewportWidth, int viewportHeight,
+                           const ScreenInsets& safe) {
+    const CanvasFit fit = Canvas::Fit(viewportWidth, viewportHeight, safe);
+    scale_ = fit.scale;
+    offset_ = fit.offset;
+    // Only the viewport's edges cut: a picture may reach past the safe area to the edge.
+    clipMin_ = glm::vec2(0.0f);
+    clipMax_ = glm::vec2(static_cast<float>(std::max(viewportWidth, 1)),
+                         static_cast<float>(std::max(viewportHeight, 1)));
     UIRect root;
-    root.max = {Canvas::ReferenceWidth, Canvas::ReferenceHeight};
+    root.max = fit.size;
+    root_ = &canvas;
     Walk(canvas, root, 1.0f, 0.0f, glm::vec2(0.0f));
+    root_ = nullptr;
 }
 
 void UiDrawList::Walk(const GameObject& object, const UIRect& parentRect, float parentAlpha,
                       float parentRotation, glm::vec2 parentPivot) {
     if (!object.activeSelf() || object.isDestroyed())
         return;
-    const UIRect rect = RectTransform::ChildRect(parentRect, object);
+    // The canvas itself spans the viewport's fit, whatever the device's screen says.
+    const UIRect rect =
+        &object == root_ ? parentRect : RectTransform::ChildRect(parentRect, object);
     float alpha = parentAlpha;
     float rotation = parentRotation;
     glm::vec2 pivot = parentPivot;

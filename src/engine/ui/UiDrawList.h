@@ -1,5 +1,5 @@
 // UiDrawList: one frame of a screen-space canvas as a flat list of quads, back to front, in
-// pixels of the viewport the canvas is letterboxed into (origin at the bottom left, y up). It
+// pixels of the viewport the canvas fills (origin at the bottom left, y up). It
 // walks the canvas tree in order (parents before children, later siblings in front), skips
 // inactive objects, disabled components and subtrees whose alpha has reached zero, multiplies
 // canvas-group alphas down the tree, and turns images (plates, fills, icons, textures, tiles)
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiIconAtlas.h"
 
@@ -81,9 +82,10 @@ class UiDrawList {
 
     // Clears the list.
     void Clear();
-    // Appends the canvas rooted at `canvas` (its rectangle is the 1080x1920 reference canvas),
-    // scaled and centred into a viewport of w x h pixels; nothing falls outside the canvas.
-    void AddCanvas(const GameObject& canvas, int viewportWidth, int viewportHeight);
+    // Appends the canvas rooted at `canvas`, fitted to a viewport of w x h pixels whose safe
+    // area leaves `safe` at the edges (Canvas::Fit); nothing falls outside the viewport.
+    void AddCanvas(const GameObject& canvas, int viewportWidth, int viewportHeight,
+                   const ScreenInsets& safe = {});
 
     const std::vector<UiQuad>& quads() const { return quads_; }
     const Stats& stats() const { return stats_; }
@@ -112,6 +114,7 @@ class UiDrawList {
     void Push(UiQuad q);
 
     const GameObject* source_ = nullptr;  // of the component being added
+    const GameObject* root_ = nullptr;    // the canvas being added
 
     glm::vec2 ToPixels(glm::vec2 canvas) const { return offset_ + canvas * scale_; }
 

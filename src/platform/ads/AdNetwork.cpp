@@ -157,24 +157,25 @@ bool AdNetwork::IsLoaded(AdId ad) const {
     return a && a->state == State::Loaded;
 }
 
-void AdNetwork::Show(AdId ad) {
+bool AdNetwork::Show(AdId ad) {
     Ad* a = Find(ad);
     if (!a)
-        return;
+        return false;
     if (a->format == AdFormat::Banner) {
         a->wantShown = true;
         UpdateBanner(ad);
-        return;
+        return true;
     }
     if (a->state != State::Loaded) {
         engine_.log().Warning("Ad network: the {} is not loaded", AdFormatName(a->format));
-        return;
+        return false;
     }
     if (open_ != kNoAd) {
         engine_.log().Warning("Ad network: another full-screen ad is open");
-        return;
+        return false;
     }
     Open(ad);
+    return true;
 }
 
 void AdNetwork::Hide(AdId ad) {

@@ -85,8 +85,9 @@ class AdNetwork {
     // Starts a load; a load under way is replaced. `unitId` non-empty sets the ad's unit.
     void Load(AdId ad, const AdRequest& request, const std::string& unitId = {});
     bool IsLoaded(AdId ad) const;
-    // A banner shows once loaded, until hidden; a full-screen ad opens if loaded.
-    void Show(AdId ad);
+    // A banner shows once loaded, until hidden; a full-screen ad opens if loaded and no other
+    // one is open. False when the ad did not open (a banner: only for an unknown id).
+    bool Show(AdId ad);
     void Hide(AdId ad);
     // Forgets the ad; its pending load never answers. The shared video is never destroyed.
     void Destroy(AdId ad);

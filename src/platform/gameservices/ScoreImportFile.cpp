@@ -4,7 +4,10 @@
 
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "engine/util/Utf8.h"
 
 namespace platform {
 
@@ -15,47 +18,121 @@ bool IsIdChar(char c) {
            c == '_' || c == '-' || c == ':';
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// `field` in double quotes as it may safely reach a terminal: quotes, backslashes, control
+// characters (C0, DEL, C1) and bytes that are not UTF-8 are escaped, and a long field is cut.
+std::string Quote(std::string_view field) {
+    std::string out = "\"";
+    size_t shown = 0;
+    for (size_t i = 0; i < field.size();) {
+        if (shown == ScoreImportFile::kQuotedLength) {
+            out += "...";
+            break;
+        }
+        const engine::Utf8::Decoded d = engine::Utf8::Decode(field, i);
+        if (!d.valid) {
+            for (size_t k = 0; k < d.length; ++k)
+                out += fmt::format("\\x{:02X}", static_cast<unsigned char>(field[i + k]));
+        } else if (d.codePoint == '"' || d.codePoint == '\\') {
+            out += '\\';
+            out += static_cast<char>(d.codePoint);
+        } else if (d.codePoint == '\t') {
+            out += "\\t";
+        } else if (d.codePoint < 0x20 || d.codePoint == 0x7f) {
+            out += fmt::format("\\x{:02X}", static_cast<unsigned>(d.codePoint));
+        } else if (d.codePoint >= 0x80 && d.codePoint <= 0x9f) {
+            out += fmt::format("\\u{:04X}", static_cast<unsigned>(d.codePoint));
+        } else {
+            out.append(field.substr(i, d.length));
+        }
+        i += d.length;
+        ++shown;
+    }
+    out += '"';
+    return out;
+}
+
 // Empty when `id` is a good id, else why not.
 std::string CheckId(std::string_view id, const char* what) {
     if (id.empty())
         return fmt::format("the {} is empty", what);
     if (id.size() > ScoreImportFile::kMaxIdLength)
-        return fmt::format("the {} is longer than {} characters", what,
+        return fmt::format("the {} {} is longer than {} characters", what, Quote(id),
                            ScoreImportFile::kMaxIdLength);
     for (char c : id)
         if (!IsIdChar(c))
-            return fmt::format("the {} may hold only letters, digits and . _ - :", what);
+            return fmt::format("the {} {} may hold only letters, digits and . _ - :", what,
+                               Quote(id));
     return {};
 }
 
-// Counts UTF-8 code points; false for malformed UTF-8 or control characters.
-bool CheckAlias(std::string_view alias, size_t* length) {
-    size_t n = 0;
-    for (size_t i = 0; i < alias.size();) {
-        const auto c = static_cast<unsigned char>(alias[i]);
-        int extra = 0;
-        if (c < 0x20 || c == 0x7f)
-            return false;
-        if (c >= 0x80) {
-            if ((c & 0xe0) == 0xc0)
-                extra = 1;
-            else if ((c & 0xf0) == 0xe0)
-                extra = 2;
-            else if ((c & 0xf8) == 0xf0)
-                extra = 3;
-            else
-                return false;
-        }
-        if (i + static_cast<size_t>(extra) >= alias.size())
-            return false;
-        for (int k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(alias[i + static_cast<size_t>(k)]) & 0xc0) != 0x80)
-                return false;
-        i += 1 + static_cast<size_t>(extra);
-        ++n;
+// Empty when `alias` is a good name, else why not.
+std::string CheckAlias(std::string_view alias) {
+    if (alias.empty())
+        return "the name is empty";
+    size_t length = 0;
+    for (size_t i = 0; i < alias.size(); ++length) {
+        const engine::Utf8::Decoded d = engine::Utf8::Decode(alias, i);
+        if (!d.valid)
+            return fmt::format("the name {} is not UTF-8 text", Quote(alias));
+        const char32_t c = d.codePoint;
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+            return fmt::format("the name {} holds a control character", Quote(alias));
+        i += d.length;
     }
-    *length = n;
-    return true;
+    if (length > ScoreImportFile::kMaxAliasLength)
+        return fmt::format("the name {} is longer than {} characters", Quote(alias),
+                           ScoreImportFile::kMaxAliasLength);
+    return {};
+}
+
+std::string CheckScore(std::string_view text, int64_t* value) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    bool allDigits = !digits.empty();
+    for (char c : digits)
+        allDigits = allDigits && IsDigit(c);
+    if (!allDigits)
+        return fmt::format("score {} is not a whole number", Quote(text));
+    if (negative && digits.find_first_not_of('0') != std::string_view::npos)
+        return fmt::format("score {} is negative", Quote(text));
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), *value);
+    if (ec == std::errc::result_out_of_range)
+        return fmt::format("score {} is out of range (0 to {})", Quote(text),
+                           std::numeric_limits<int64_t>::max());
+    return {};
+}
+
+bool IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// Exactly YYYY-MM-DDTHH:MM:SS naming a time that exists on the calendar.
+std::string CheckTime(std::string_view text, engine::DateTime* out) {
+    static constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd";
+    bool formed = text.size() == kForm.size();
+    for (size_t i = 0; formed && i < kForm.size(); ++i)
+        formed = kForm[i] == 'd' ? IsDigit(text[i]) : text[i] == kForm[i];
+    if (!formed)
+        return fmt::format("time {} is not YYYY-MM-DDTHH:MM:SS", Quote(text));
+    const auto number = [&](size_t at, size_t n) {
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i)
+            v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool dateExists = month >= 1 && month <= 12 && day >= 1 &&
+                            day <= kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+    if (!dateExists || hour > 23 || minute > 59 || second > 59)
+        return fmt::format("time {} is not a date and time of the calendar", Quote(text));
+    *out = engine::DateTime::FromCivil(year, month, day, hour, minute, second);
+    return {};
 }
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
@@ -70,7 +147,8 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
     }
 }
 
-std::string CheckLine(std::string_view line, ImportedScore* out) {
+std::string CheckLine(std::string_view line, const ScoreImportFile::BoardCheck& knowsBoard,
+                      ImportedScore* out) {
     const auto f = SplitTabs(line);
     if (f.size() != 5)
         return fmt::format(
@@ -79,38 +157,32 @@ std::string CheckLine(std::string_view line, ImportedScore* out) {
             f.size());
     if (auto e = CheckId(f[0], "leaderboard id"); !e.empty())
         return e;
+    if (knowsBoard && !knowsBoard(f[0]))
+        return fmt::format("no leaderboard {}", Quote(f[0]));
     if (auto e = CheckId(f[1], "player id"); !e.empty())
         return e;
     if (f[1].substr(0, 6) == ScoreImportFile::kLocalPlayerPrefix)
-        return fmt::format("player id \"{}\" is reserved for this device's player", f[1]);
-    size_t aliasLength = 0;
-    if (f[2].empty())
-        return "the name is empty";
-    if (!CheckAlias(f[2], &aliasLength))
-        return "the name is not UTF-8 text without control characters";
-    if (aliasLength > ScoreImportFile::kMaxAliasLength)
-        return fmt::format("the name is longer than {} characters",
-                           ScoreImportFile::kMaxAliasLength);
+        return fmt::format("player id {} is reserved for this device's player", Quote(f[1]));
+    if (auto e = CheckAlias(f[2]); !e.empty())
+        return e;
     int64_t value = 0;
-    const auto [end, ec] = std::from_chars(f[3].data(), f[3].data() + f[3].size(), value);
-    if (f[3].empty() || ec != std::errc() || end != f[3].data() + f[3].size())
-        return fmt::format("score \"{}\" is not a whole number", f[3]);
-    if (value < 0)
-        return fmt::format("score {} is negative", value);
-    const auto date = engine::DateTime::Parse(f[4]);
-    if (!date)
-        return fmt::format("time \"{}\" is not YYYY-MM-DDTHH:MM:SS", f[4]);
+    if (auto e = CheckScore(f[3], &value); !e.empty())
+        return e;
+    engine::DateTime date;
+    if (auto e = CheckTime(f[4], &date); !e.empty())
+        return e;
     out->leaderboardId = std::string(f[0]);
     out->playerId = std::string(f[1]);
     out->alias = std::string(f[2]);
     out->value = value;
-    out->date = *date;
+    out->date = date;
     return {};
 }
 
 }  // namespace
 
-ScoreImportFile::Result ScoreImportFile::Parse(std::string_view text, std::string_view name) {
+ScoreImportFile::Result ScoreImportFile::Parse(std::string_view text, std::string_view name,
+                                               const BoardCheck& knowsBoard) {
     Result result;
     int lineNo = 0;
     size_t pos = 0;
@@ -128,7 +200,7 @@ ScoreImportFile::Result ScoreImportFile::Parse(std::string_view text, std::strin
         if (line.empty() || line.front() == '#')
             continue;
         ImportedScore score;
-        const std::string why = CheckLine(line, &score);
+        const std::string why = CheckLine(line, knowsBoard, &score);
         if (!why.empty()) {
             result.errors.push_back(fmt::format("{}:{}: {}", name, lineNo, why));
             continue;
@@ -139,7 +211,8 @@ ScoreImportFile::Result ScoreImportFile::Parse(std::string_view text, std::strin
     return result;
 }
 
-ScoreImportFile::Result ScoreImportFile::Read(const std::string& path) {
+ScoreImportFile::Result ScoreImportFile::Read(const std::string& path,
+                                              const BoardCheck& knowsBoard) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Result r;
@@ -149,7 +222,7 @@ ScoreImportFile::Result ScoreImportFile::Read(const std::string& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(text.str(), path, knowsBoard);
 }
 
 }  // namespace platform

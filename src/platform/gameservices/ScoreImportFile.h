@@ -1,9 +1,12 @@
 // ScoreImportFile: other players' scores read from a text file (see docs/formats.md, "Score
 // import file"). Every line is checked on its own: good lines are kept, each bad line is
-// reported as "file:line: reason" and skipped, so one typo never loses a whole file.
+// reported as "file:line: reason" and skipped, so one typo never loses a whole file. A reason
+// quotes the field it is about escaped and cut short, so a file can never write control
+// sequences or megabytes to the terminal.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +37,16 @@ class ScoreImportFile {
         bool readable = true;             // false: the file could not be read at all
     };
 
-    static Result Read(const std::string& path);
+    // Characters of a field quoted in a reason; a longer field is cut there.
+    static constexpr size_t kQuotedLength = 40;
+
+    // True when the service has this leaderboard; a line for any other board is a bad line.
+    using BoardCheck = std::function<bool(std::string_view)>;
+
+    static Result Read(const std::string& path, const BoardCheck& knowsBoard = {});
     // `name` stands for the file in messages.
-    static Result Parse(std::string_view text, std::string_view name);
+    static Result Parse(std::string_view text, std::string_view name,
+                        const BoardCheck& knowsBoard = {});
 };
 
 }  // namespace platform

@@ -6,15 +6,15 @@ std::vector<std::string> Permissions::DeniedAmong(const std::vector<std::string>
     return {};
 }
 
-void Permissions::Request(const std::vector<std::string>&, int) {
-    // Granted already; a request that asks nothing answers yes.
+void Permissions::Request(const std::vector<std::string>&, int requestCode) {
+    // Granted already: nothing is denied.
     if (result_)
-        result_(true);
+        result_({requestCode, std::vector<std::string>{}});
 }
 
-void Permissions::RequestOne(const std::string&, int) {
+void Permissions::RequestOne(const std::string&, int requestCode) {
     if (result_)
-        result_(true);
+        result_({requestCode, std::vector<std::string>{}});
 }
 
 void Permissions::ShowExplanation(const std::string&, int, const std::string&, const std::string&) {

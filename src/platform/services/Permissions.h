@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,17 @@ struct PermissionCheck {
     int requestCode = 0;
 };
 
+// A request's outcome.
+struct PermissionResult {
+    int requestCode = 0;
+    // The permissions still not granted once the player has answered (empty: all granted);
+    // absent when the service could not tell, which grants nothing.
+    std::optional<std::vector<std::string>> denied;
+};
+
 class Permissions {
   public:
-    // The request's outcome: true when everything asked for was granted.
-    using ResultCallback = std::function<void(bool granted)>;
+    using ResultCallback = std::function<void(const PermissionResult&)>;
     using CheckCallback = std::function<void(const PermissionCheck&)>;
 
     struct CheckCallbacks {

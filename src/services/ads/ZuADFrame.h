@@ -1,6 +1,7 @@
 // ZuADFrame: what the ad managers ask of an ad network adapter, one operation set per ad
 // format. This base has no ads: every Has... is false and everything else does nothing, so a
-// format an adapter leaves out is simply never shown.
+// format an adapter leaves out is simply never shown. A full-screen show answers whether the ad
+// opened: a network may refuse it (another full-screen ad is open), and then no close follows.
 #pragma once
 
 #include <string>
@@ -36,14 +37,14 @@ class ZuADFrame : public engine::Component {
     virtual void HideBanner() {}
     virtual void FetchInterstitial() {}
     virtual bool HasInterstitial() { return false; }
-    virtual void ShowInterstitial() {}
+    virtual bool ShowInterstitial() { return false; }
     virtual void FetchBadge() {}
     virtual bool HasBadge() { return false; }
     virtual void ShowBadge() {}
     virtual void HideBadge() {}
     virtual void FetchRewardVideo() {}
     virtual bool HasRewardVideo() { return false; }
-    virtual void ShowRewardVideo(bool /*soundEnable*/) {}
+    virtual bool ShowRewardVideo(bool /*soundEnable*/) { return false; }
     virtual void FetchNativeStatic() {}
     virtual bool HasNativeStatic() { return false; }
     virtual void ShowNativeStatic() {}

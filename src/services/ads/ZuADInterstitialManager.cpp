@@ -43,9 +43,16 @@ void ZuADInterstitialManager::ShowAd() {
         ZuUIScreenBlockBtn::Instance->ShowTransparent();
     shownADFrame = frame;
     shownAdName_ = frame->adName;
+    // An ad the network refuses to open (another full-screen ad is open) never closes: its
+    // preparations are undone and it is not reported or counted.
+    if (!frame->ShowInterstitial()) {
+        engine().log().Warning("ShowAd: the network did not open the interstitial");
+        shownADFrame = nullptr;
+        ResumeAfterAd();
+        return;
+    }
     if (ZuAnalyticsManager::Instance)
         ZuAnalyticsManager::Instance->ADInterstitialShow(shownAdName_);
-    frame->ShowInterstitial();
     isShown = true;
     showCount += 1;
     lastAdShownTime = static_cast<float>(engine().time().time);
@@ -63,6 +70,10 @@ void ZuADInterstitialManager::DidClose() {
     if (!isShown)
         return;
     isShown = false;
+    ResumeAfterAd();
+}
+
+void ZuADInterstitialManager::ResumeAfterAd() {
     engine().routines().Stop(this, strEnuResumeBGM);
     engine().routines().Start(this, strEnuResumeBGM, EnuResumeBGM());
     if (ZuUIScreenBlockBtn::Instance)

@@ -2,7 +2,8 @@
 // shown when offered the chance: never in the first 120 s of game time after launch, never
 // within 120 s of the last full-screen ad (a rewarded video counts), and only when one is
 // loaded. isShown is true while one covers the screen; meanwhile the music is paused and the
-// screen is blocked. Only the first click of an ad is reported.
+// screen is blocked. Only the first click of an ad is reported. An ad the network refuses to
+// open leaves everything as it was before the show, with a warning.
 #pragma once
 
 #include <string>
@@ -42,6 +43,8 @@ class ZuADInterstitialManager : public engine::Component,
     void DidClose();
 
   private:
+    // The music back a frame later, the screen unblocked: what every end of a show does.
+    void ResumeAfterAd();
     ZuADFrame* FrameWithAd() const;
     engine::Routine EnuResumeBGM();
     // The name of the shown (or last shown) ad's network, for the click report.

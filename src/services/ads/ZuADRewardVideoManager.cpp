@@ -43,8 +43,10 @@ void ZuADRewardVideoManager::ShowAd(bool soundEnable, ZuAdRewardType _rewardType
     engine().resources().UnloadUnusedAssets();
     // 2. No interstitial right after a video.
     const float now = static_cast<float>(engine().time().time);
-    if (ZuADInterstitialManager::Instance)
-        ZuADInterstitialManager::Instance->SetAdShownTime(now);
+    ZuADInterstitialManager* interstitials = ZuADInterstitialManager::Instance;
+    const float interstitialShownTime = interstitials ? interstitials->lastAdShownTime : 0.0f;
+    if (interstitials)
+        interstitials->SetAdShownTime(now);
     // 3.
     const float volume = ZuDataManager::Instance ? ZuDataManager::Instance->soundVolume() : 1.0f;
     const bool withSound = soundEnable && volume > MinSoundVolume;
@@ -59,10 +61,27 @@ void ZuADRewardVideoManager::ShowAd(bool soundEnable, ZuAdRewardType _rewardType
     rewardType = _rewardType;
     shownADFrame = frame;
     shownAdName_ = frame->adName;
-    // 7, 8.
+    // 8 before 7: a video the network refuses to open (another full-screen ad is open) never
+    // closes, so its show is undone here and not reported.
+    if (!frame->ShowRewardVideo(withSound)) {
+        engine().log().Warning("ShowAd: the network did not open the rewarded video for {}",
+                               ZuAdRewardTypeName(_rewardType));
+        isShown = false;
+        shownADFrame = nullptr;
+        if (interstitials)
+            interstitials->SetAdShownTime(interstitialShownTime);
+        ResumeAfterAd();
+        return;
+    }
     if (ZuAnalyticsManager::Instance)
         ZuAnalyticsManager::Instance->ADRewardVideoShow(shownAdName_, rewardType);
-    frame->ShowRewardVideo(withSound);
+}
+
+void ZuADRewardVideoManager::ResumeAfterAd() {
+    engine().routines().Stop(this, strEnuResumeBGM);
+    engine().routines().Start(this, strEnuResumeBGM, EnuResumeBGM());
+    if (ZuUIScreenBlockBtn::Instance)
+        ZuUIScreenBlockBtn::Instance->Hide();
 }
 
 void ZuADRewardVideoManager::DidComplete(double /*amount*/) {
@@ -71,10 +90,7 @@ void ZuADRewardVideoManager::DidComplete(double /*amount*/) {
         return;
     isShown = false;
     isCompleted = true;
-    engine().routines().Stop(this, strEnuResumeBGM);
-    engine().routines().Start(this, strEnuResumeBGM, EnuResumeBGM());
-    if (ZuUIScreenBlockBtn::Instance)
-        ZuUIScreenBlockBtn::Instance->Hide();
+    ResumeAfterAd();
     PayOut();
 }
 
@@ -157,10 +173,7 @@ void ZuADRewardVideoManager::DidClose() {
     if (!isShown)
         return;
     isShown = false;
-    engine().routines().Stop(this, strEnuResumeBGM);
-    engine().routines().Start(this, strEnuResumeBGM, EnuResumeBGM());
-    if (ZuUIScreenBlockBtn::Instance)
-        ZuUIScreenBlockBtn::Instance->Hide();
+    ResumeAfterAd();
 }
 
 void ZuADRewardVideoManager::DidClick() {

@@ -1,7 +1,9 @@
 // ZuADRewardVideoManager: rewarded videos; HasAd says whether one is ready, isShown is true
 // while one covers the screen, and a video watched to the end pays for its rewardType, here
 // and nowhere else: a continued run, coins, or a shorter daily-reward wait. A video closed
-// early pays nothing. Opening one also holds off interstitials for 120 s.
+// early pays nothing. Opening one also holds off interstitials for 120 s. A video the network
+// refuses to open leaves everything as it was before the show (music, screen, the interstitials'
+// wait), with a warning and no analytics, so the next show can go ahead.
 #pragma once
 
 #include <string>
@@ -46,6 +48,8 @@ class ZuADRewardVideoManager : public engine::Component,
   private:
     ZuADFrame* FrameWithAd() const;
     void PayOut();
+    // The music back a frame later, the screen unblocked: what every end of a show does.
+    void ResumeAfterAd();
     void PayDailyReward(int index, int reduceTime, int notificationDelay);
     engine::Routine EnuResumeBGM();
     engine::Routine EnuPlaySoundBuyCoin();

@@ -108,11 +108,11 @@ bool ZuADVantoro::HasInterstitial() {
     return network_ && network_->IsLoaded(interstitial);
 }
 
-void ZuADVantoro::ShowInterstitial() {
-    if (!network_)
-        return;
+bool ZuADVantoro::ShowInterstitial() {
+    if (!network_ || !network_->Show(interstitial))
+        return false;
     TraceAd(platform::AdFormat::Interstitial, "show");
-    network_->Show(interstitial);
+    return true;
 }
 
 engine::Routine ZuADVantoro::EnuFetchInterstitial(double delay) {
@@ -152,12 +152,12 @@ bool ZuADVantoro::HasRewardVideo() {
     return network_ && network_->IsLoaded(rewardBasedVideo);
 }
 
-void ZuADVantoro::ShowRewardVideo(bool /*soundEnable*/) {
+bool ZuADVantoro::ShowRewardVideo(bool /*soundEnable*/) {
     // Our network's videos have no sound of their own; the flag is for networks that do.
-    if (!network_)
-        return;
+    if (!network_ || !network_->Show(rewardBasedVideo))
+        return false;
     TraceAd(platform::AdFormat::Rewarded, "show");
-    network_->Show(rewardBasedVideo);
+    return true;
 }
 
 engine::Routine ZuADVantoro::EnuFetchRewardVideo(double delay) {

@@ -46,10 +46,10 @@ class ZuADVantoro : public ZuADFrame {
     void HideBanner() override;
     void FetchInterstitial() override { CreateInterstitialAd(); }
     bool HasInterstitial() override;
-    void ShowInterstitial() override;
+    bool ShowInterstitial() override;
     void FetchRewardVideo() override;
     bool HasRewardVideo() override;
-    void ShowRewardVideo(bool soundEnable) override;
+    bool ShowRewardVideo(bool soundEnable) override;
 
     static platform::AdRequest CreateAdRequest();
     // The adapter on `object`, a new ZuADVantoro when it has none: the managers on "AD" share it.

@@ -1,7 +1,8 @@
 // ZuAndroidPermissionManager: asks for the two storage permissions just before a share. A share
 // button calls RequestPermissionExternalStorage first: false means nothing had to be asked and
 // the button shares at once; true means a request is under way and the callback will get its
-// answer. Where the platform grants everything (the desktop), it is always false.
+// answer, with the permissions still refused. Where the platform grants everything (the
+// desktop), it is always false.
 #pragma once
 
 #include <functional>

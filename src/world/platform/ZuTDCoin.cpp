@@ -1,5 +1,6 @@
 #include "world/platform/ZuTDCoin.h"
 
+#include <glm/common.hpp>
 #include <nlohmann/json.hpp>
 
 #include "audio/ZuSoundManager.h"
@@ -15,6 +16,22 @@
 #include "world/scenery/ZuTDCanvas.h"
 #include "world/scenery/ZuTDCanvasPlayCurrScore.h"
 #include "world/scenery/ZuTDPS.h"
+
+namespace {
+
+constexpr int kCoinSides = 24;
+
+// The face in the template's colour, the rim brighter, the edge darker.
+engine::Mesh::CoinColors CoinColors(const glm::vec4& color) {
+    const glm::vec4 white(1.0f);
+    engine::Mesh::CoinColors c;
+    c.face = color;
+    c.rim = glm::mix(color, white, 0.35f);
+    c.edge = glm::vec4(glm::vec3(color) * 0.7f, color.a);
+    return c;
+}
+
+}  // namespace
 
 void ZuTDCoin::Configure(const nlohmann::json& params) {
     auto size = params.find("meshSize");
@@ -34,7 +51,8 @@ void ZuTDCoin::Create(int _coinCount) {
     if (filter && filter->mesh)
         mesh = *filter->mesh;
     else
-        mesh = engine::Mesh::Box(vec3MeshSize, meshColor);
+        mesh =
+            engine::Mesh::Coin(vec3MeshSize.x, vec3MeshSize.z, kCoinSides, CoinColors(meshColor));
     if (filter)
         filter->mesh = &mesh;
     vec3ShowScale = transform().localScale();

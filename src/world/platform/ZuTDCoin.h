@@ -14,8 +14,8 @@ class ZuTDCoin : public engine::Component {
     static constexpr float ShowAniDuration = 0.7f;
     static constexpr float ShowAniDelay = 0.5f;
 
-    // Template parameters: "meshSize": [x, y, z] and "color": [r, g, b, a], the coin's box
-    // when its mesh filter brings no mesh of its own.
+    // Template parameters: "meshSize": [diameter, diameter, thickness] and "color": [r, g, b,
+    // a], the round coin made when its mesh filter brings no mesh of its own.
     void Configure(const nlohmann::json& params) override;
 
     void Create(int _coinCount);

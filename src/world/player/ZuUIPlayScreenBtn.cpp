@@ -27,11 +27,24 @@ bool ZuUIPlayScreenBtn::isTutoShown() const {
 void ZuUIPlayScreenBtn::StartPlayBeginState() {
     if (!isTutoShown())
         return;
-    engine().routines().Start(this, kHideTutoRoutine, EnuHideTuto());
+    tutoHideTime_ = engine().time().time + TutoShowDuration;
+    StartHideTuto();
 }
 
-engine::Routine ZuUIPlayScreenBtn::EnuHideTuto() {
-    co_await engine::WaitForSeconds(TutoShowDuration);
+void ZuUIPlayScreenBtn::OnEnable() {
+    if (isTutoShown() && tutoHideTime_ >= 0.0)
+        StartHideTuto();
+}
+
+void ZuUIPlayScreenBtn::StartHideTuto() {
+    const double wait = tutoHideTime_ - engine().time().time;
+    engine().routines().Start(this, kHideTutoRoutine, EnuHideTuto(wait > 0.0 ? wait : 0.0));
+}
+
+engine::Routine ZuUIPlayScreenBtn::EnuHideTuto(double wait) {
+    if (wait > 0.0)
+        co_await engine::WaitForSeconds(wait);
+    tutoHideTime_ = -1.0;
     if (tutoObj)
         tutoObj->SetActive(false);
 }

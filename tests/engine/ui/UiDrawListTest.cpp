@@ -125,40 +125,72 @@ TEST_F(UiDrawListTest, MultipliesGroupAlphasDownTheTree) {
     EXPECT_FLOAT_EQ(q[1].color.a, 0.25f);
 }
 
-struct LetterboxCase {
+struct ScreenCase {
     const char* name;
     int w, h;
-    float scale;
-    glm::vec2 offset;
+    engine::ScreenInsets safe;
+    float scale;       // pixels per canvas unit
+    glm::vec2 canvas;  // the canvas's size in canvas units
 };
 
-class UiDrawListLetterbox : public UiDrawListTest,
-                            public ::testing::WithParamInterface<LetterboxCase> {};
+class UiDrawListScreens : public UiDrawListTest,
+                          public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(UiDrawListLetterbox, MapsTheReferenceCanvasIntoTheViewport) {
-    const LetterboxCase& c = GetParam();
+// The canvas fills the screen's safe area at any shape: a stretched panel covers it exactly,
+// anchors hold pieces to the top and bottom edges, and only the screen's edge cuts.
+TEST_P(UiDrawListScreens, FillsTheSafeAreaAndHoldsAnchorsToItsEdges) {
+    const ScreenCase& c = GetParam();
     GameObject& full = canvas_.CreateChild("Full");
     full.AddComponent<engine::RectTransform>().Configure({{"anchor", "stretch"}});
     AddImage(full);
-    // Reaches past the canvas's right edge: cut there, also when the viewport is wider.
-    AddImage(Rect(canvas_, "Overhang", {400, 100}, {440, 0}));
-    const auto& q = Build(c.w, c.h);
-    ASSERT_EQ(q.size(), 2u);
-    EXPECT_FLOAT_EQ(list_.scale(), c.scale);
-    EXPECT_NEAR(q[0].min.x, c.offset.x, 1e-3f);
-    EXPECT_NEAR(q[0].min.y, c.offset.y, 1e-3f);
-    EXPECT_NEAR(q[0].max.x, c.offset.x + 1080.0f * c.scale, 1e-3f);
-    EXPECT_NEAR(q[0].max.y, c.offset.y + 1920.0f * c.scale, 1e-3f);
-    EXPECT_NEAR(q[1].max.x, c.offset.x + 1080.0f * c.scale, 1e-3f);
-    EXPECT_NEAR(q[1].min.x, c.offset.x + 780.0f * c.scale, 1e-3f);
+    GameObject& top = Rect(canvas_, "Top Bar", {1080, 200});
+    top.GetComponent<engine::RectTransform>()->Configure(
+        {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}}});
+    AddImage(top);
+    GameObject& bottom = Rect(canvas_, "Bottom Bar", {1080, 220});
+    bottom.GetComponent<engine::RectTransform>()->Configure(
+        {{"anchorMin", {0.5, 0}}, {"anchorMax", {0.5, 0}}, {"pivot", {0.5, 0}}});
+    AddImage(bottom);
+    // Reaches past the canvas's right edge by 100 units: kept up to the screen's edge.
+    AddImage(Rect(canvas_, "Overhang", {400, 100}, {c.canvas.x * 0.5f - 100.0f, 0}));
+    list_.Clear();
+    list_.AddCanvas(canvas_, c.w, c.h, c.safe);
+    const auto& q = list_.quads();
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_NEAR(list_.scale(), c.scale, 1e-4f);
+    const engine::CanvasFit fit = engine::Canvas::Fit(c.w, c.h, c.safe);
+    EXPECT_NEAR(fit.size.x, c.canvas.x, 0.5f);
+    EXPECT_NEAR(fit.size.y, c.canvas.y, 0.5f);
+    const glm::vec2 safeMin(c.safe.left, c.safe.bottom);
+    const glm::vec2 safeMax(c.w - c.safe.right, c.h - c.safe.top);
+    EXPECT_NEAR(q[0].min.x, safeMin.x, 0.5f);
+    EXPECT_NEAR(q[0].min.y, safeMin.y, 0.5f);
+    EXPECT_NEAR(q[0].max.x, safeMax.x, 0.5f);
+    EXPECT_NEAR(q[0].max.y, safeMax.y, 0.5f);
+    EXPECT_NEAR(q[1].max.y, safeMax.y, 0.5f);
+    EXPECT_NEAR(q[1].min.y, safeMax.y - 200.0f * c.scale, 0.5f);
+    EXPECT_NEAR(q[2].min.y, safeMin.y, 0.5f);
+    EXPECT_NEAR(q[2].max.y, safeMin.y + 220.0f * c.scale, 0.5f);
+    EXPECT_NEAR(q[3].max.x, std::min<float>(c.w, safeMax.x + 100.0f * c.scale), 0.5f);
+    // A touch maps back to the same canvas point.
+    const glm::vec2 centre = fit.ToCanvas((safeMin + safeMax) * 0.5f);
+    EXPECT_NEAR(centre.x, c.canvas.x * 0.5f, 0.5f);
+    EXPECT_NEAR(centre.y, c.canvas.y * 0.5f, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Viewports, UiDrawListLetterbox,
-                         ::testing::Values(LetterboxCase{"Reference", 1080, 1920, 1.0f, {0, 0}},
-                                           LetterboxCase{"Half", 540, 960, 0.5f, {0, 0}},
-                                           LetterboxCase{"Square", 960, 960, 0.5f, {210, 0}},
-                                           LetterboxCase{"TallPhone", 1080, 2340, 1.0f, {0, 210}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, UiDrawListScreens,
+    ::testing::Values(
+        ScreenCase{"Reference", 1080, 1920, {}, 1.0f, {1080, 1920}},
+        ScreenCase{"Half", 540, 960, {}, 0.5f, {1080, 1920}},
+        ScreenCase{"Phone9x20", 1080, 2400, {}, 1.0f, {1080, 2400}},
+        ScreenCase{"Phone9x21", 720, 1680, {}, 2.0f / 3.0f, {1080, 2520}},
+        ScreenCase{"Tablet3x4", 1200, 1600, {}, 1600.0f / 1920.0f, {1440, 1920}},
+        ScreenCase{"Landscape16x9", 1920, 1080, {}, 0.5625f, {3413.3f, 1920}},
+        ScreenCase{"Notched", 1080, 2400, {0, 90, 0, 60}, 1.0f, {1080, 2250}},
+        ScreenCase{
+            "NotchedSideways", 2400, 1080, {90, 0, 90, 40}, 1040.0f / 1920.0f, {4098.5f, 1920}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FillCase {
     const char* name;

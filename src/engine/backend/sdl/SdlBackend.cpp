@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "engine/backend/DesktopBackend.h"
-#include "engine/backend/Letterbox.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -55,10 +55,20 @@ bool SdlBackend::Open(const WindowConfig& config, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-    if (config.fullscreen)
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int w = config.width, h = config.height;
+    if (config.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.width, config.height, flags);
+        // Opened at the display's size: where no window manager makes it full screen (a bare X
+        // server, a kiosk), the window still covers the screen and its picture with it.
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+            x = y = 0;
+            w = mode.w;
+            h = mode.h;
+        }
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), x, y, w, h, flags);
     if (!window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -91,11 +101,13 @@ WindowMetrics SdlBackend::metrics() const {
 
 void SdlBackend::FillDeviceInfo(DeviceInfo& device) const {
     const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
-        device.screenWidth = mode.w;
-        device.screenHeight = mode.h;
+    // The game's screen is the window's picture, not the display it sits on.
+    const WindowMetrics m = metrics();
+    if (m.drawableWidth > 0 && m.drawableHeight > 0) {
+        device.screenWidth = m.drawableWidth;
+        device.screenHeight = m.drawableHeight;
     }
+    device.safeInsets = {};
     float ddpi = 0.0f;
     if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
         device.dpi = ddpi;
@@ -154,11 +166,12 @@ void SdlBackend::Present() {
 
 void SdlBackend::QueuePointer(Engine& engine, PointerPhase phase, int id, float px, float py) {
     const WindowMetrics m = metrics();
-    const Viewport v = Letterbox::Fit(m.drawableWidth, m.drawableHeight);
     PointerEvent e;
     e.phase = phase;
     e.pointerId = id;
-    e.position = Letterbox::ToCanvas(v, px, py);
+    // Window pixels count from the top; the canvas from the bottom.
+    e.position = Canvas::Fit(m.drawableWidth, m.drawableHeight)
+                     .ToCanvas({px, static_cast<float>(m.drawableHeight) - py});
     engine.input().QueuePointer(e);
 }
 
@@ -166,7 +179,8 @@ void SdlBackend::QueueCentre(Engine& engine, PointerPhase phase, int id) {
     PointerEvent e;
     e.phase = phase;
     e.pointerId = id;
-    e.position = {Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasHeight * 0.5f};
+    const WindowMetrics m = metrics();
+    e.position = Canvas::Fit(m.drawableWidth, m.drawableHeight).center();
     engine.input().QueuePointer(e);
 }
 
@@ -275,9 +289,8 @@ void SdlBackend::PollEvents(Engine& engine) {
                 const float px = static_cast<float>(e.button.x) * sx;
                 const float py = static_cast<float>(e.button.y) * sy;
                 if (down) {
-                    const Viewport v = Letterbox::Fit(m.drawableWidth, m.drawableHeight);
-                    if (mouseDown_ || !Letterbox::InsideCanvas(Letterbox::ToCanvas(v, px, py)))
-                        break;  // a press on the bars touches nothing
+                    if (mouseDown_)
+                        break;
                     mouseDown_ = true;
                     QueuePointer(engine, PointerPhase::Down, kMouseId, px, py);
                 } else if (mouseDown_) {

@@ -1,5 +1,5 @@
 // SdlBackend: the desktop backend on SDL2 with an OpenGL ES 3.0 context. The window is
-// portrait and resizable, and the picture keeps 9:16 with bars (Letterbox). Mouse and touch
+// portrait and resizable, and the picture fills it at any shape (see Canvas). Mouse and touch
 // become pointer events; the space bar and a gamepad's south button hold the play area at the
 // canvas centre; Escape, the Android back key and a gamepad's back button are the back key;
 // F11 toggles full screen. Losing focus or being minimised pauses the app; coming back

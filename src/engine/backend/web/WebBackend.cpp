@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/backend/Letterbox.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -92,6 +92,33 @@ void WebBackend::FitCanvas() {
     pixelWidth_ = std::max(1, static_cast<int>(std::lround(w * pixelRatio_)));
     pixelHeight_ = std::max(1, static_cast<int>(std::lround(h * pixelRatio_)));
     emscripten_set_canvas_element_size(kCanvas, pixelWidth_, pixelHeight_);
+    // The safe area's insets in CSS pixels, read through a hidden probe element padded by the
+    // page's env(safe-area-inset-*) values (0 where the browser has none). The script has no
+    // commas: the macro would split it.
+    const auto inset = [this](int side) {
+        const double css = EM_ASM_DOUBLE(
+            {
+                var probe = document.getElementById('qb-safe-area');
+                if (!probe) {
+                    probe = document.createElement('div');
+                    probe.id = 'qb-safe-area';
+                    probe.style.cssText =
+                        'position:fixed;visibility:hidden;pointer-events:none;' +
+                        'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+                        'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+                    document.body.appendChild(probe);
+                }
+                var style = getComputedStyle(probe);
+                var css = $0 == 0   ? style.paddingLeft
+                          : $0 == 1 ? style.paddingTop
+                          : $0 == 2 ? style.paddingRight
+                                    : style.paddingBottom;
+                return parseFloat(css) || 0;
+            },
+            side);
+        return std::max(0, static_cast<int>(std::lround(css * pixelRatio_)));
+    };
+    safeInsets_ = {inset(0), inset(1), inset(2), inset(3)};
 }
 
 WindowMetrics WebBackend::metrics() const {
@@ -106,6 +133,7 @@ WindowMetrics WebBackend::metrics() const {
 void WebBackend::FillDeviceInfo(DeviceInfo& device) const {
     device.screenWidth = pixelWidth_;
     device.screenHeight = pixelHeight_;
+    device.safeInsets = safeInsets_;
     // CSS pixels are 1/96 inch by definition; the device pixel ratio scales them.
     device.dpi = static_cast<float>(96.0 * pixelRatio_);
     device.systemMemoryMB = EM_ASM_INT({ return (navigator.deviceMemory || 4) * 1024; });
@@ -252,20 +280,19 @@ void WebBackend::PollEvents(Engine& engine) {
         pausedSent_ = hidden_;
         engine.SetApplicationPaused(hidden_);
     }
-    const Viewport v = Letterbox::Fit(pixelWidth_, pixelHeight_);
+    const CanvasFit fit = Canvas::Fit(pixelWidth_, pixelHeight_, safeInsets_);
     for (int i = 0; i < queued_; ++i) {
         const Pending& p = queue_[i];
         PointerEvent e;
         e.phase = p.phase;
         e.pointerId = p.id;
         if (p.centre) {
-            e.position = {Letterbox::kCanvasWidth * 0.5f, Letterbox::kCanvasHeight * 0.5f};
+            e.position = fit.center();
         } else {
-            e.position = Letterbox::ToCanvas(v, p.cssX * static_cast<float>(pixelRatio_),
-                                             p.cssY * static_cast<float>(pixelRatio_));
-            // A press on the bars touches nothing.
-            if (p.phase == PointerPhase::Down && !Letterbox::InsideCanvas(e.position))
-                continue;
+            // Page pixels count from the top; the canvas from the bottom.
+            e.position = fit.ToCanvas(
+                {p.cssX * static_cast<float>(pixelRatio_),
+                 static_cast<float>(pixelHeight_) - p.cssY * static_cast<float>(pixelRatio_)});
         }
         engine.input().QueuePointer(e);
     }

@@ -1,5 +1,6 @@
 // WebBackend: the browser backend on Emscripten's HTML5 API with a WebGL2 context on the page's
-// canvas. The canvas fills the page and the picture keeps 9:16 with bars (Letterbox). Touches
+// canvas. The canvas fills the page, under the notch and system bars too (the page asks for
+// viewport-fit=cover); the screen UI keeps to the safe area the browser reports. Touches
 // and the mouse become pointer events (a handled touch is not also sent as a mouse click);
 // the space bar holds the play area at the canvas centre; Escape is the back key; the page
 // being hidden pauses the app and showing it again resumes it. The first pointer-down also
@@ -68,6 +69,7 @@ class WebBackend : public Backend {
 
     void Push(PointerPhase phase, int id, float cssX, float cssY, bool centre = false);
     void FitCanvas();
+    ScreenInsets safeInsets() const override { return safeInsets_; }
     void UnlockAudio();
 
     double start_ = 0.0;
@@ -86,6 +88,7 @@ class WebBackend : public Backend {
     int pixelWidth_ = 1;
     int pixelHeight_ = 1;
     double pixelRatio_ = 1.0;
+    ScreenInsets safeInsets_;  // device pixels, from the page's safe-area-inset values
     FingerSlots<int, kMaxFingers> fingers_;
 };
 

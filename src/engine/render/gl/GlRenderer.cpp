@@ -32,6 +32,18 @@ namespace {
 const std::string kMainTex = "_MainTex";
 constexpr glm::vec3 kLit{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kUnlit{0.0f};
+
+// Where the horizon (the level line far ahead) crosses the view, in normalised device y; -1
+// when the camera looks so steeply that it is not in front.
+float SkyHorizonNdcY(const glm::mat4& viewProj, const glm::vec3& forward) {
+    glm::vec3 level(forward.x, 0.0f, forward.z);
+    if (glm::length(level) < 1e-4f)
+        return -1.0f;
+    const glm::vec4 clip = viewProj * glm::vec4(glm::normalize(level), 0.0f);
+    if (clip.w <= 1e-6f)
+        return -1.0f;
+    return clip.y / clip.w;
+}
 constexpr int64_t kEvictAfterFrames = 600;
 
 void SetVertexLayout() {
@@ -525,18 +537,26 @@ void GlRenderer::BuildSky() {
     const glm::vec4 bottom = frame_.sky->GetColor("_Color1");
     const glm::vec4 top = frame_.sky->GetColor("_Color2");
     const float exponent = std::max(frame_.sky->GetFloat("_Exponent", 1.0f), 0.01f);
+    // The gradient runs from the horizon (the bottom colour) to the top of the view, so the
+    // sky above the sea shows all of it; below the horizon it stays the bottom colour.
+    const float horizon =
+        std::clamp(SkyHorizonNdcY(frame_.viewProj, frame_.camForward), -1.0f, 0.95f);
     // Bands across the view, coloured per vertex: a curve of the exponent, no per-pixel work.
     constexpr int kBands = 16;
     const auto base = static_cast<uint32_t>(vertices_.size());
+    glm::vec4 low = bottom;
+    low.a = 1.0f;
+    vertices_.push_back({{-1.0f, -1.0f, 1.0f}, kUnlit, {0.0f, 0.0f}, low});
+    vertices_.push_back({{1.0f, -1.0f, 1.0f}, kUnlit, {1.0f, 0.0f}, low});
     for (int i = 0; i <= kBands; ++i) {
         const float t = static_cast<float>(i) / kBands;
         glm::vec4 c = glm::mix(bottom, top, std::pow(t, exponent));
         c.a = 1.0f;
-        const float y = t * 2.0f - 1.0f;
+        const float y = horizon + t * (1.0f - horizon);
         vertices_.push_back({{-1.0f, y, 1.0f}, kUnlit, {0.0f, t}, c});
         vertices_.push_back({{1.0f, y, 1.0f}, kUnlit, {1.0f, t}, c});
     }
-    for (uint32_t i = 0; i < kBands; ++i) {
+    for (uint32_t i = 0; i <= kBands; ++i) {
         const uint32_t v = base + i * 2;
         for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u})
             indices_.push_back(v + k);
@@ -669,7 +689,7 @@ void GlRenderer::DrawUi(Engine& engine, const Viewport& viewport) {
         return;
     uiList_.Clear();
     for (const GameObject* canvas : canvases_)
-        uiList_.AddCanvas(*canvas, viewport.width, viewport.height);
+        uiList_.AddCanvas(*canvas, viewport.width, viewport.height, engine.device().safeInsets);
     ui_.Draw(uiList_, viewport, font_.texture(), textures_, engine.log(), stats_);
     bound_ = nullptr;
 }
@@ -677,12 +697,7 @@ void GlRenderer::DrawUi(Engine& engine, const Viewport& viewport) {
 void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
     const Camera& cam = *frame_.camera;
     const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
-    const glm::mat4 proj =
-        glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), aspect, std::max(cam.nearClip, 1e-3f),
-                              std::max(cam.farClip, cam.nearClip + 1e-2f));
-    const glm::mat4 view =
-        glm::lookAtLH(frame_.camPos, frame_.camPos + frame_.camForward, frame_.camUp);
-    frame_.viewProj = proj * view;
+    frame_.viewProj = cam.Projection(aspect) * Camera::View(cam.transform());
     frame_.horizon =
         frame_.sky ? glm::vec3(frame_.sky->GetColor("_Color1")) : glm::vec3(cam.clearColor);
     frame_.horizon = glm::clamp(frame_.horizon, glm::vec3(0.0f), glm::vec3(1.0f));
