@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "GameHarness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiFontMetrics.h"
+#include "support/GameHarness.h"
 
 namespace {
 

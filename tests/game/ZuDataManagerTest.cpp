@@ -2,8 +2,6 @@
 // character-name conversions, daily-reward timers and the economy rules.
 #include <gtest/gtest.h>
 
-#include "Fakes.h"
-#include "GameHarness.h"
 #include "engine/core/Log.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
@@ -11,6 +9,8 @@
 #include "platform/store/PlainStore.h"
 #include "platform/store/ProtectedStore.h"
 #include "platform/store/SaveFile.h"
+#include "support/Fakes.h"
+#include "support/GameHarness.h"
 
 namespace {
 using S = ZuGameState;

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <limits>
 
-#include "LogCapture.h"
-#include "TempDir.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/IsoDateTime.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {

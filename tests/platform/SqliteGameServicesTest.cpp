@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -12,6 +11,7 @@
 #include "platform/gameservices/LeaderboardWeek.h"
 #include "platform/gameservices/ScoreImportFile.h"
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
+#include "support/TempDir.h"
 
 namespace {
 using engine::DateTime;
