@@ -3,7 +3,10 @@
 
 Every quoted #include under src/ and tools/ is resolved to a file; the including folder must
 be allowed that include root by the table below (the longest matching folder decides), and
-the headers must not include one another in a cycle. Run by ctest as `layering`; prints each
+the headers must not include one another in a cycle. Tests may include any source; a header
+of the tests is included from beside or from tests/support/, never by a path that reads like
+one of the sources' (tests/game/Harness.h reached as "game/Harness.h" would stand beside
+src/game/ as if it were part of the game). Run by ctest as `layering`; prints each
 violation and exits 1 when there is one.
 
     scripts/check-layering.py [REPO_ROOT]
@@ -101,6 +104,23 @@ def check(repo):
                 problems.append(f"{rel}: includes \"{name}\", which is no file of the sources")
         graph[path] = edges
 
+    for root, _, names in os.walk(os.path.join(repo, "tests")):
+        for n in sorted(names):
+            if not SOURCE.search(n):
+                continue
+            path = os.path.join(root, n)
+            rel = os.path.relpath(path, repo)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for name in INCLUDE.findall(text):
+                if os.path.isfile(os.path.join(root, name)) and "/" not in name:
+                    continue
+                if name.startswith("support/"):
+                    continue
+                if os.path.isfile(os.path.join(repo, "tests", name)):
+                    problems.append(f"{rel}: includes the test header \"{name}\" by a path of the "
+                                    "sources' layout; include it from beside or support/")
+
     # Cycles among the includes: an iterative depth-first search, colouring the files.
     colour = {}
     for start in graph:
@@ -154,6 +174,12 @@ SELF_TEST = [
     ("a missing file", {"src/game/A.h": ["game/Gone.h"]}, 'includes "game/Gone.h", which is no'),
     ("a cycle of two", {"src/game/A.h": ["game/B.h"], "src/game/B.h": ["game/A.h"]},
      "include cycle: src/game/A.h -> src/game/B.h -> src/game/A.h"),
+    ("a test header reached by a source path", {"tests/game/Kit.h": [],
+                                                 "tests/ui/ATest.cpp": ["game/Kit.h"]},
+     'tests/ui/ATest.cpp: includes the test header "game/Kit.h"'),
+    ("test headers beside and in support", {"tests/support/Kit.h": [], "tests/ui/Local.h": [],
+                                            "tests/ui/ATest.cpp": ["support/Kit.h", "Local.h"]},
+     None),
     ("a cycle through a local include", {"src/ui/A.h": ["B.h"], "src/ui/B.h": ["ui/A.h"]},
      "include cycle: src/ui/A.h -> src/ui/B.h -> src/ui/A.h"),
 ]
