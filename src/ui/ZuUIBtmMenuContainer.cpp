@@ -22,10 +22,7 @@ void ZuUIBtmMenuContainer::Show() {
     gameObject().SetActive(true);
     engine().tweens().CancelAll(&gameObject());
     canvasGroup->alpha = 0.0f;
-    engine()
-        .tweens()
-        .Value(&gameObject(), 0.0f, 1.0f, 0.3f, [this](float v) { canvasGroup->alpha = v; })
-        .SetUseRealTime(true);
+    engine().tweens().Fade(*canvasGroup, 1.0f, 0.3f).SetFrom(0.0f).SetUseRealTime(true);
     if (dailyRewardBtn)
         dailyRewardBtn->Show();
     if (dailyChallengeBtn)
@@ -39,7 +36,8 @@ void ZuUIBtmMenuContainer::Hide() {
     engine().tweens().CancelAll(&gameObject());
     engine()
         .tweens()
-        .Value(&gameObject(), 1.0f, 0.0f, 0.3f, [this](float v) { canvasGroup->alpha = v; })
+        .Fade(*canvasGroup, 0.0f, 0.3f)
+        .SetFrom(1.0f)
         .SetUseRealTime(true)
         .SetOnComplete([this] { gameObject().SetActive(false); });
     if (dailyRewardBtn)
