@@ -20,7 +20,6 @@ void ZuUIBtmMenuContainer::Show() {
         return;
     isShown_ = true;
     gameObject().SetActive(true);
-    engine().tweens().CancelAll(&gameObject());
     canvasGroup->alpha = 0.0f;
     engine().tweens().Fade(*canvasGroup, 1.0f, 0.3f).SetFrom(0.0f).SetUseRealTime(true);
     if (dailyRewardBtn)

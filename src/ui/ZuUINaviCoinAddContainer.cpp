@@ -41,7 +41,6 @@ void ZuUINaviCoinAddContainer::AddCoin(int addValue) {
 
 void ZuUINaviCoinAddContainer::Show() {
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
     const float from = canvasGroup->alpha;
     tw.Fade(*canvasGroup, 1.0f, (1.0f - from) * FadeDuraion)
         .SetFrom(from)

@@ -33,7 +33,6 @@ void ZuUIResultContinueCoinBtn::Show(float delay) {
     }
     canvasGroup->alpha = 0.0f;
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
     tw.Fade(*canvasGroup, 1.0f, ShowDuration).SetFrom(0.0f).SetDelay(delay);
     const int used = ZuGameManager::Instance ? ZuGameManager::Instance->continueCount : 0;
     if (fgGameObj)

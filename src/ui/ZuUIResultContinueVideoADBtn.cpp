@@ -33,7 +33,6 @@ void ZuUIResultContinueVideoADBtn::Show(float delay) {
     SetCovered(true);
     canvasGroup->alpha = 0.0f;
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
     tw.Fade(*canvasGroup, 1.0f, ShowDuration).SetFrom(0.0f).SetDelay(delay);
     const ZuGameManager* gm = ZuGameManager::Instance;
     if (gm && gm->rewardVideoContinueCount < ZuGameManager::MaxRewardVideoContinueCount &&

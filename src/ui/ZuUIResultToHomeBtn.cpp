@@ -16,7 +16,6 @@ void ZuUIResultToHomeBtn::Create() {
 void ZuUIResultToHomeBtn::Show(float delay) {
     canvasGroup->alpha = 0.0f;
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
     tw.Fade(*canvasGroup, 1.0f, ShowDuration).SetFrom(0.0f).SetDelay(delay);
 }
 

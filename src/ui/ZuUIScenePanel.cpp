@@ -29,7 +29,6 @@ void ZuUIScenePanel::Show() {
     ZuUITrace::Panel(engine(), gameObject(), true);
     SetAlpha(0.0f);
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
     tw.Fade(*canvasGroup, 1.0f, ZuGameManager::UIFadeDuration)
         .SetFrom(0.0f)
         .SetUseRealTime(ignoreTimeScale)
