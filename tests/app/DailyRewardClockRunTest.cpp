@@ -90,10 +90,12 @@ TEST_F(DailyRewardClockRunTest, ALaunchWithTheClockBackChangesNoStartDate) {
 
     // Ten days back, the player only looks at the screen.
     const auto back = Launch("2024-02-20T20:00:00", "1.7 tap Daily Reward Btn\n3.5 quit\n");
-    for (const auto& l : back)
-        if (l.value("ev", "") == "save")
+    for (const auto& l : back) {
+        if (l.value("ev", "") == "save") {
             EXPECT_EQ(l.value("key", "").rfind("dailyRewardDate_", 0), std::string::npos)
                 << l.dump();
+        }
+    }
 
     // A minute after the first launch, every reward still waits: its tap offers a video (each
     // closed early, so nothing is paid; the next one loads meanwhile).

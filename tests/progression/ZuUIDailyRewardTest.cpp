@@ -331,9 +331,11 @@ TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
     EXPECT_EQ(times.front(), "17h 58m");
     // Two hours back on the clock, before the start: the 18 h wait and the two hours.
     EXPECT_EQ(times.back(), "19h 58m");
-    for (const auto& save : g.Events("save"))
-        if (save.value("key", "") == "dailyRewardDate_1")
+    for (const auto& save : g.Events("save")) {
+        if (save.value("key", "") == "dailyRewardDate_1") {
             EXPECT_LT(save.value("t", 99.0), 4.0) << "reading the wait wrote its start";
+        }
+    }
 }
 
 }  // namespace
