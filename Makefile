@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # configured before without it.
 CI_FLAGS := $(if $(filter-out false,$(CI)),-DQB_WERROR=ON)
 
-.PHONY: deps run run-headless test build-release build-debug web-check web web-deps web-only serve bench bench-window screenshots format clean
+.PHONY: deps run run-headless server bench-server test build-release build-debug web-check web web-deps web-only serve bench bench-window screenshots format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,15 @@ run: build-release
 
 run-headless: build-release
 	./build/release/quillbop --headless --script assets/scripts/demo.txt
+
+# The shared game server with a throwaway redis-server beside it, both on free loopback ports
+# (docs/server.md). LISTEN=127.0.0.1:8080 chooses the server's address.
+server: build-release
+	bash scripts/run-server.sh build/release/quillbop-server $(LISTEN)
+
+# Reports per second and latency of the game server on a board of 10^6 players (docs/server.md).
+bench-server: build-release
+	bash bench/server_load.sh build/release/quillbop-server
 
 # The browser build is part of the tests: ctest plays it in Chromium. Its generated sounds
 # and images come from the debug tree just built. The release tree runs its tests too: the

@@ -4,6 +4,7 @@ add_library(qb_deps_engine INTERFACE)
 add_library(qb_deps_platform INTERFACE)
 add_library(qb_deps_app INTERFACE)
 add_library(qb_deps_audio_tools INTERFACE)
+add_library(qb_deps_server INTERFACE)
 
 if(QB_WEB_CHECK OR QB_WEB)
   set(stage ${CMAKE_BINARY_DIR}/host-headers)
@@ -68,3 +69,10 @@ target_link_libraries(qb_deps_platform INTERFACE PkgConfig::SODIUM PkgConfig::AU
                                                  PkgConfig::SQLITE GIF::GIF)
 target_link_libraries(qb_deps_audio_tools INTERFACE PkgConfig::VORBISENC)
 target_link_libraries(qb_deps_app INTERFACE CLI11::CLI11)
+# The network game service: libcurl in the game; cpp-httplib and hiredis in the game server.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+target_link_libraries(qb_deps_platform INTERFACE PkgConfig::CURL)
+target_link_libraries(qb_deps_server INTERFACE PkgConfig::HTTPLIB PkgConfig::HIREDIS
+                                               PkgConfig::SODIUM nlohmann_json::nlohmann_json)

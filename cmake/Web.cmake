@@ -39,7 +39,7 @@ target_link_options(quillbop PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sDISABLE_EXCEPTION_CATCHING=0
-  -sEXPORTED_RUNTIME_METHODS=ccall -sMINIFY_HTML=0 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=ccall -sMINIFY_HTML=0 -lidbfs.js -sFETCH=1
   "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/web/shell.html"
   # SHELL: keeps the repeated flag from being merged into one.
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

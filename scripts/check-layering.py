@@ -45,6 +45,9 @@ RULES = [
      ["engine/backend/sdl/", "engine/backend/web/", "engine/render/gl/", "app/web/"]),
     ("src/app/web/", [ENGINE, PLATFORM] + GAME + ["app/"],
      ["engine/backend/sdl/"] + NATIVE_ONLY),
+    # The shared game server: the engine and, of the game, only its name and id rules.
+    ("src/server/", [ENGINE, "server/", "platform/gameservices/PlayerName.h",
+                     "platform/gameservices/ServiceId.h"], BACKENDS),
     # The asset generators stand alone; the renderer check sees only the engine.
     ("tools/", [], []),
     ("tools/render_scene/", [ENGINE], []),

@@ -15,6 +15,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev bc
   libsqlite3-dev libgif-dev ffmpeg xdg-utils
   node-acorn tcl chromium
+  libcurl4-openssl-dev libcpp-httplib-dev libhiredis-dev redis-server wrk
 )
 
 missing=()

@@ -23,8 +23,16 @@
 #include "platform/anticheat/TamperDetector.h"
 #include "platform/desktop/DesktopShareSheet.h"
 #include "platform/desktop/DesktopUrlOpener.h"
+#include "platform/desktop/PngFile.h"
 #include "platform/gameservices/ScoreImportFile.h"
+#include "platform/gameservices/network/NetworkGameServices.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/gameservices/network/FetchTransport.h"
+#else
+#include "platform/gameservices/network/CurlTransport.h"
+#endif
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
+#include "platform/gif/GifPlaceholderFrame.h"
 #include "platform/gif/GifRecorder.h"
 #include "platform/gif/GifRingRecorder.h"
 #include "platform/localization/Localization.h"
@@ -74,6 +82,7 @@ struct App::Parts {
     std::unique_ptr<platform::DesktopUrlOpener> urlOpener;
     std::unique_ptr<platform::DesktopShareSheet> shareSheet;
     std::unique_ptr<platform::SqliteGameServices> gameServices;
+    std::unique_ptr<platform::NetworkGameServices> networkServices;
     std::unique_ptr<platform::RatePromptDialog> rateDialog;
     platform::Platform platform;
     uint64_t storeWrites = 0;
@@ -261,17 +270,33 @@ bool App::Init(std::string* error) {
                        : *pictures / platform::DesktopShareSheet::kFolderName;
     }
     p.shareSheet = std::make_unique<platform::DesktopShareSheet>(e, p.urlOpener.get(), shareDir);
+    // A share's screenshot: the frame the tap was made on, read back from the renderer once it
+    // is drawn; headless, a made-up picture of the kind the GIF's placeholder frames are.
+    if (options_.headless) {
+        p.shareSheet->SetScreenCapture(
+            [&e, w = std::max(d.screenWidth / 4, 1), h = std::max(d.screenHeight / 4, 1)](
+                const std::filesystem::path& file,
+                const std::function<void(const std::string&)>& written) {
+                std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+                platform::GifPlaceholderFrame::Draw(rgba.data(), w, h,
+                                                    static_cast<int>(e.time().frameCount));
+                std::string error;
+                platform::PngFile::Write(file, rgba.data(), w, h, &error);
+                written(error);
+            });
+    } else {
+        p.shareSheet->SetScreenCapture([this](const std::filesystem::path& file,
+                                              std::function<void(const std::string&)> written) {
+            shareShots_.emplace_back(file, std::move(written));
+        });
+    }
     p.rateDialog = std::make_unique<platform::RatePromptDialog>(e, *p.ratePrompt, p.urlOpener.get(),
                                                                 s.GetString("app.storePage", ""));
     p.ratePrompt->SetShowListener(
         [dialog = p.rateDialog.get()](const platform::RatePromptSettings& r) { dialog->Show(r); });
 
-    // The local game service; without it the game runs on, with no leaderboard.
-    platform::SqliteGameServicesOptions gs;
-    gs.databasePath =
-        std::filesystem::path(p.dataDir) / platform::SqliteGameServicesOptions::kFileName;
-    gs.signInSucceeds = s.GetBool("gameServices.signIn", true);
-    gs.localPlayerAlias = s.GetString("gameServices.playerAlias", "Player");
+    // The game service: a shared server when one is named, else the local one; without
+    // either the game runs on, with no leaderboard.
     auto idList = [&s](const char* key) {
         std::vector<std::string> ids;
         const nlohmann::json& all = s.Raw();
@@ -281,13 +306,34 @@ bool App::Init(std::string* error) {
                     ids.push_back(id.get<std::string>());
         return ids;
     };
-    gs.leaderboardIds = idList("leaderboards");
-    gs.achievementIds = idList("achievements");
-    std::string gsError;
-    p.gameServices = platform::SqliteGameServices::Open(
-        e, std::move(gs), p.localization ? &*p.localization : nullptr, &gsError);
-    if (!p.gameServices)
-        e.log().Error("{}", gsError);
+    const std::string serverUrl =
+        options_.gameServicesUrl.value_or(s.GetString("gameServices.url", ""));
+    if (!serverUrl.empty() && !options_.importScores) {
+        platform::NetworkGameServicesOptions net;
+        net.dataDir = p.dataDir;
+        net.localPlayerAlias = s.GetString("gameServices.playerAlias", "Player");
+        net.achievementIds = idList("achievements");
+#ifdef __EMSCRIPTEN__
+        auto transport = std::make_unique<platform::FetchTransport>(serverUrl);
+#else
+        auto transport = std::make_unique<platform::CurlTransport>(serverUrl);
+#endif
+        p.networkServices = std::make_unique<platform::NetworkGameServices>(
+            e, std::move(net), std::move(transport), p.localization ? &*p.localization : nullptr);
+    } else {
+        platform::SqliteGameServicesOptions gs;
+        gs.databasePath =
+            std::filesystem::path(p.dataDir) / platform::SqliteGameServicesOptions::kFileName;
+        gs.signInSucceeds = s.GetBool("gameServices.signIn", true);
+        gs.localPlayerAlias = s.GetString("gameServices.playerAlias", "Player");
+        gs.leaderboardIds = idList("leaderboards");
+        gs.achievementIds = idList("achievements");
+        std::string gsError;
+        p.gameServices = platform::SqliteGameServices::Open(
+            e, std::move(gs), p.localization ? &*p.localization : nullptr, &gsError);
+        if (!p.gameServices)
+            e.log().Error("{}", gsError);
+    }
     if (options_.importScores) {
         importExitCode_ = ImportScores(*options_.importScores);
         return true;
@@ -319,7 +365,9 @@ bool App::Init(std::string* error) {
     p.platform.notifications = p.notifications.get();
     p.platform.urlOpener = p.urlOpener.get();
     p.platform.shareSheet = p.shareSheet.get();
-    p.platform.gameServices = p.gameServices.get();
+    p.platform.gameServices = p.networkServices
+                                  ? static_cast<platform::GameServices*>(p.networkServices.get())
+                                  : p.gameServices.get();
 
     p.gif->SetShareSheet(p.platform.shareSheet);
 
@@ -430,6 +478,10 @@ bool App::Step() {
     if (e.quitRequested())
         return false;
     parts_->gif->Poll(e.time().unscaledTime);
+    // Simulated time stands still while the shared game service answers, so a headless run
+    // sees the same answers in the same frames however slow the network or the machine is.
+    if (parts_->networkServices)
+        parts_->networkServices->WaitForAnswer(AppOptions::kHeadlessNetworkWaitSeconds);
     e.TickHeadless();
     parts_->notifications->Poll();
     if (parts_->ratePrompt)
@@ -618,6 +670,19 @@ bool App::WindowedFrame() {
         else
             e.log().Error("Screenshot failed: {}", error);
         ++l.nextShot;
+    }
+    // Before presenting: what was just drawn is what the player saw when tapping share.
+    if (!shareShots_.empty()) {
+        auto shots = std::move(shareShots_);
+        shareShots_.clear();
+        for (auto& [file, written] : shots) {
+            std::string shotError;
+            if (backend_->hidden())
+                shotError = "the window is hidden";
+            else
+                renderer.SaveScreenshot(file, &shotError);
+            written(shotError);
+        }
     }
     backend_->Present();
 

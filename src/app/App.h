@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -107,6 +108,9 @@ class App {
     std::function<void(engine::Engine&)> beforeBuild_;
     BackendFactory backendFactory_ = nullptr;
     WindowOptions window_;
+    // Screenshots asked for by shares, written once the frame is drawn.
+    std::vector<std::pair<std::filesystem::path, std::function<void(const std::string&)>>>
+        shareShots_;
     struct WindowedLoop {
         std::vector<std::pair<double, std::string>> shots;
         size_t nextShot = 0;

@@ -32,10 +32,18 @@ struct AppOptions {
     // Records what would be heard as a WAV file instead of playing it.
     std::optional<std::string> audioOut;
 
+    // The shared game server's address (http://host:port); without it the game service is
+    // the local one, or the setting gameServices.url.
+    std::optional<std::string> gameServicesUrl;
+
     // Adds other players' scores from this file to the local game service, then exits.
     std::optional<std::string> importScores;
 
     static constexpr double kHeadlessDefaultSeconds = 600.0;
+    // How long a headless frame waits for the shared game service's answer (wall seconds);
+    // longer than the transport's own timeouts, so an answer always comes first.
+    static constexpr double kHeadlessNetworkWaitSeconds = 30.0;
+
     static constexpr int kMinWindowSide = 90;
     static constexpr int kMaxWindowSide = 16384;
 

@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
     auto* importOpt = cli.add_option(
         "--import-scores", importScores,
         "Add other players' scores from this file to the local leaderboards and exit");
+    std::string gameServices;
+    auto* servicesOpt = cli.add_option(
+        "--game-services", gameServices,
+        "The shared game server, http://HOST:PORT (default: the setting gameServices.url, "
+        "else the local service)");
     cli.add_flag("--autoplay", o.autoplay, "Play runs by itself");
     cli.add_option("--skill", o.autoplaySkill,
                    "Autoplay skill, 0 to 1 (1 passes practically every wall)")
@@ -112,6 +117,8 @@ int main(int argc, char** argv) {
         o.language = language;
     if (*importOpt)
         o.importScores = importScores;
+    if (*servicesOpt)
+        o.gameServicesUrl = gameServices;
     if (*windowSizeOpt) {
         o.windowSize = AppOptions::ParseWindowSize(windowSize);
         if (!o.windowSize) {

@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ZuDataManager.h"
 #include "progression/ZuUICharacterItemBtn.h"
 #include "progression/ZuUICharacterPanel.h"
@@ -64,6 +65,9 @@ void ZuUICharacterScrollView::Create() {
         gridLayout->spacing = {m.spacing, m.spacing};
         gridLayout->cellSize = {m.cellSize, m.cellSize};
     }
+    // The grid is W wide, centred in the window that spans the screen.
+    if (auto* rt = content->GetComponent<engine::RectTransform>(); rt && m.width > 0.0f)
+        rt->sizeDelta.x = m.width;
 
     struct Kind {
         ZuCharacterTextureType type;
@@ -201,6 +205,12 @@ void ZuUICharacterScrollView::Show(ZuCharacterTextureType characterTextureType) 
     }
     for (size_t i = shown; i < arrItemBtn.size(); ++i)
         arrItemBtn[i]->Hide();
+    // Another kind starts at its first row; the same kind again keeps where the player was.
+    if (characterTextureType != scrolledType_) {
+        scrolledType_ = characterTextureType;
+        if (engine::ScrollRect* scroll = gameObject().GetComponentInChildren<engine::ScrollRect>())
+            scroll->ScrollToTop();
+    }
 }
 
 void ZuUICharacterScrollView::SetSelectedItem(ZuUICharacterItemBtn* itemBtn, bool isJustPurchased) {

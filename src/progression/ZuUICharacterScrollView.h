@@ -72,4 +72,7 @@ class ZuUICharacterScrollView : public engine::Component,
     };
     // A folder's images in catalogue order: from the generated index, else the folder's files.
     std::vector<CatalogueImage> LoadFolder(const char* folderName) const;
+
+    // The kind the grid was last scrolled for.
+    ZuCharacterTextureType scrolledType_ = ZuCharacterTextureType::None;
 };

@@ -26,9 +26,8 @@ void ZuUIHomePanel::Create() {
             vec2BGMIconAnchoredPos = bgmIconRectTrans->anchoredPosition();
     }
     if (ZuGameManager::Instance && ZuGameManager::Instance->platform().settings) {
-        if (auto credit =
-                ZuGameManager::Instance->platform().settings->GetString("app.musicianCredit"))
-            musicianCredit = *credit;
+        if (auto name = ZuGameManager::Instance->platform().settings->GetString("app.musicianName"))
+            musicianName = *name;
     }
 }
 
@@ -52,7 +51,7 @@ void ZuUIHomePanel::SetBGMTitle(std::string_view title) {
     std::string label = "[";
     label += title;
     label += "] by ";
-    label += musicianCredit;
+    label += musicianName;
     bgmTitleText->SetText(label);
     ZuUITrace::Text(engine(), bgmTitleText->gameObject(), label);
     if (!bgmIconRectTrans)

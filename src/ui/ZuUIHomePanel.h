@@ -26,7 +26,7 @@ class ZuUIHomePanel : public ZuUIScenePanel, public engine::SingleInstance<ZuUIH
     engine::RectTransform* bgmIconRectTrans = nullptr;
     glm::vec2 vec2BGMIconAnchoredPos{0.0f};
     // Follows "] by " in the music title; a setting of the app.
-    std::string musicianCredit = "Quillbop Band";
+    std::string musicianName = "Quillbop Sound Lab";
 
     void Awake() override { RegisterInstance(this); }
     void OnApplicationQuit() override { ClearInstance(); }

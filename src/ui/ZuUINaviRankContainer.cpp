@@ -56,13 +56,16 @@ void ZuUINaviRankContainer::SetRank(int newRank) {
     const glm::vec4& c = better ? rankUpColor : rankDownColor;
     if (currRankText)
         currRankText->AniColor(rankDefaultColor, c, rankDefaultColor, 1.0f, engine::Ease::Linear);
+    // The arrow and the change are small: drawn opaque in the flash's hue, they stay
+    // readable over a dark sky.
+    const glm::vec4 mark{c.r, c.g, c.b, 1.0f};
     if (addRankText) {
         addRankText->SetText(buf);
-        addRankText->color = c;
+        addRankText->color = mark;
         ZuUITrace::Text(engine(), addRankText->gameObject(), buf);
     }
     if (addRankArrow) {
-        addRankArrow->color = c;
+        addRankArrow->color = mark;
         addRankArrow->transform().SetLocalScale(
             {vec3AddRankArrowScale.x, better ? 1.0f : -1.0f, vec3AddRankArrowScale.z});
     }

@@ -145,4 +145,42 @@ TEST_F(WindowedRunTest, ScriptedRunDrawsTheScene) {
     EXPECT_GT(moved, 1000) << "the play picture equals the home picture";
 }
 
+// The picture fills a window of any shape edge to edge: no black bars at the top, bottom or
+// sides, and the screen UI's top bar sits at the top of the window.
+TEST_F(WindowedRunTest, AnyWindowShapeIsFilledEdgeToEdge) {
+    const struct {
+        const char* name;
+        const char* size;
+        int w, h;
+    } kCases[] = {
+        {"tall phone 9:20", "540x1200", 540, 1200},
+        {"landscape 16:9", "960x540", 960, 540},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path shot = work_ / (std::string(c.size) + ".png");
+        const fs::path err = work_ / "err.txt";
+        fs::remove_all(work_ / "data");
+        const std::string cmd =
+            "xvfb-run -a -s '-screen 0 1920x1920x24' env ASAN_OPTIONS=detect_leaks=0 " +
+            std::string(QB_EXE) + " --seed 5 --now 2026-05-01T09:00:00 --window-size " + c.size +
+            " --data-dir " + (work_ / "data").string() + " --config-dir " +
+            (work_ / "config").string() + " --screenshot " + shot.string() +
+            " --screenshot-at 3.5 --quit-after 3.8 2>" + err.string();
+        ASSERT_EQ(Shell(cmd), 0) << Slurp(err);
+        Image img;
+        ASSERT_TRUE(img.Load(shot));
+        EXPECT_EQ(img.w, c.w);
+        EXPECT_EQ(img.h, c.h);
+        const auto lit = [](const unsigned char* p) { return p[0] + p[1] + p[2] > 30; };
+        // Rows and columns along every edge show the scene.
+        EXPECT_TRUE(img.Any(0.3, 0.0, 0.7, 0.01, lit)) << "a bar at the top";
+        EXPECT_TRUE(img.Any(0.3, 0.99, 0.7, 1.0, lit)) << "a bar at the bottom";
+        EXPECT_TRUE(img.Any(0.0, 0.3, 0.01, 0.7, lit)) << "a bar at the left";
+        EXPECT_TRUE(img.Any(0.99, 0.3, 1.0, 0.7, lit)) << "a bar at the right";
+        // The home screen's white title and bar are near the top, not pushed down by a bar.
+        EXPECT_TRUE(img.Any(0.0, 0.0, 1.0, 0.35, White)) << "nothing of the screen UI at the top";
+    }
+}
+
 }  // namespace

@@ -1,16 +1,49 @@
 // The game's own screens as the UI pass would draw them: every icon they name exists, all text
 // stays on the canvas, and no label runs into another object's label or icon, at home, in play
 // and in the shop. Glyph widths are a plain stand-in for the real font's (0.6 of the size).
+// Then every screen in each of its states, filled with the longest data a player can bring
+// (long imported names and scores, the most coins, German texts), measured with the game's
+// own font: each label stays in the picture and in its own rectangle, nothing overlaps, text
+// a player reads is drawn at least 33 canvas units tall (11 CSS pixels on a 360-pixel-wide
+// phone) and every button takes a touch over at least 132 units (44 CSS pixels) both ways.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "LayoutFont.h"
+#include "engine/input/PointerTarget.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiFontMetrics.h"
+#include "game/ZuDataManager.h"
+#include "game/ZuGameManager.h"
+#include "platform/gameservices/sqlite/SqliteGameServices.h"
+#include "platform/services/RatePrompt.h"
+#include "progression/ZuUICharacterBuyConfirmPanel.h"
+#include "progression/ZuUICharacterItemBtn.h"
+#include "progression/ZuUICharacterScrollView.h"
+#include "progression/ZuUICharacterUnlockSharePanel.h"
+#include "services/ads/ZuADInterstitialManager.h"
+#include "services/ads/ZuADRewardVideoManager.h"
+#include "services/gameservices/ZuGameServiceManager.h"
 #include "support/GameHarness.h"
+#include "ui/ZuUIContainer.h"
+#include "ui/ZuUINaviBestScoreContainer.h"
+#include "ui/ZuUINaviCoinContainer.h"
+#include "ui/ZuUINaviContainer.h"
+#include "ui/ZuUINaviRankContainer.h"
+#include "ui/ZuUIResultLeaderboardContainer.h"
+#include "ui/ZuUIResultPanel.h"
+#include "ui/ZuUISuddenRewardAdPanel.h"
 
 namespace {
 
@@ -100,5 +133,379 @@ TEST(ScreenLayoutDrawTest, TheShopKeepsClearOfTheNavigationBar) {
     ASSERT_TRUE(game.RunSeconds(2.8));
     CheckScreen(game, "shop");
 }
+
+// ---- Screens filled with the longest data, in the game's own font ----
+
+constexpr float kMinTextUnits = 33.0f;    // 11 CSS px at 1080 units over 360 px
+constexpr float kMinTouchUnits = 132.0f;  // 44 CSS px
+
+const engine::GameObject* UiCanvas(GameHarness& game) {
+    for (size_t i = 0; i < game.engine().sceneRoot().childCount(); ++i) {
+        const engine::GameObject& o = game.engine().sceneRoot().child(i);
+        if (o.GetComponent<engine::Canvas>())
+            return &o;
+    }
+    return nullptr;
+}
+
+bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
+    for (const engine::GameObject* o = b ? b->parent() : nullptr; o; o = o->parent())
+        if (o == a)
+            return true;
+    return false;
+}
+
+bool Visible(const engine::GameObject& o) {
+    return o.activeInHierarchy() && !o.isDestroyed();
+}
+
+struct Viewport {
+    const char* name;
+    int width, height;
+};
+
+// Checks one screen as drawn into `vp`; `what` names it in failures.
+void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const Viewport& vp,
+                   const std::string& what) {
+    SCOPED_TRACE(what + " at " + vp.name);
+    const engine::GameObject* canvas = UiCanvas(game);
+    ASSERT_NE(canvas, nullptr);
+    engine::UiDrawList list;
+    list.SetFont(&font);
+    list.textShadow = false;  // the shadow is decoration; the letters are what must fit
+    list.AddCanvas(*canvas, vp.width, vp.height);
+    EXPECT_EQ(list.stats().unknownIcons, 0);
+    const float s = list.scale();
+    const glm::vec2 pictureMin = list.offset();
+    const glm::vec2 pictureMax = pictureMin + engine::Canvas::Fit(vp.width, vp.height).size * s;
+
+    // What a later, nearly opaque fill across the whole picture covers (a screen in front of
+    // the others) is not seen, so it cannot be misread.
+    size_t firstSeen = 0;
+    for (size_t i = 0; i < list.quads().size(); ++i) {
+        const engine::UiQuad& q = list.quads()[i];
+        if (q.kind == engine::UiQuadKind::Solid && q.color.a >= 0.85f &&
+            q.min.x <= pictureMin.x + 0.5f && q.min.y <= pictureMin.y + 0.5f &&
+            q.max.x >= pictureMax.x - 0.5f && q.max.y >= pictureMax.y - 0.5f)
+            firstSeen = i + 1;
+    }
+    std::map<const engine::GameObject*, Box> text, icons;
+    std::map<const engine::GameObject*, float> drawnSize;
+    for (size_t i = firstSeen; i < list.quads().size(); ++i) {
+        const engine::UiQuad& q = list.quads()[i];
+        if (q.kind == engine::UiQuadKind::Glyph) {
+            text[q.source].Add(q);
+            // The glyph's index sits in its atlas coordinates (LayoutFont): its drawn height
+            // over its baked height gives the size the label was drawn at.
+            const int index = static_cast<int>(std::min(q.uvMin.x, q.uvMax.x) + 0.25f);
+            const engine::UiGlyph& g = font.glyphs[static_cast<size_t>(index)];
+            if (g.y1 - g.y0 > 4.0f) {
+                const float units = (q.max.y - q.min.y) / (g.y1 - g.y0) * font.pixelHeight / s;
+                float& d = drawnSize[q.source];
+                d = d == 0.0f ? units : std::min(d, units);
+            }
+        } else if (q.kind == engine::UiQuadKind::Icon) {
+            icons[q.source].Add(q);
+        }
+    }
+    ASSERT_FALSE(text.empty());
+    for (const auto& [label, box] : text) {
+        const std::string path = label->Path();
+        const auto* tl = label->GetComponent<engine::TextLabel>();
+        const std::string shown = tl ? tl->text() : std::string();
+        EXPECT_GE(box.min.x, pictureMin.x - 0.5f) << path << " \"" << shown << "\"";
+        EXPECT_LE(box.max.x, pictureMax.x + 0.5f) << path << " \"" << shown << "\"";
+        EXPECT_GE(box.min.y, pictureMin.y - 0.5f) << path << " \"" << shown << "\"";
+        EXPECT_LE(box.max.y, pictureMax.y + 0.5f) << path << " \"" << shown << "\"";
+        // Inside its own rectangle, with a little room for a letter's overhang.
+        const engine::UIRect r = engine::RectTransform::CanvasRect(*label);
+        // Drawn pieces are cut at the picture's edges and at masks, so a label cut there shows
+        // only by its rectangle: that must lie in the picture, and across inside every mask
+        // above it (a list may hide rows above and below, never a column's end).
+        const glm::vec2 canvasSize = (pictureMax - pictureMin) / s;
+        bool masked = false;
+        for (const engine::GameObject* o = label->parent(); o; o = o->parent()) {
+            if (!o->GetComponent<engine::RectMask>())
+                continue;
+            masked = true;
+            const engine::UIRect m = engine::RectTransform::CanvasRect(*o);
+            EXPECT_TRUE(r.min.x >= m.min.x - 0.5f && r.max.x <= m.max.x + 0.5f)
+                << path << " \"" << shown << "\" is cut by " << o->Path();
+        }
+        EXPECT_TRUE(r.min.x >= -0.5f && r.max.x <= canvasSize.x + 0.5f &&
+                    (masked || (r.min.y >= -0.5f && r.max.y <= canvasSize.y + 0.5f)))
+            << path << " \"" << shown << "\" is cut by the picture's edge";
+        const glm::vec2 rmin = pictureMin + r.min * s, rmax = pictureMin + r.max * s;
+        const float slack = 3.0f * s;
+        EXPECT_TRUE(box.min.x >= rmin.x - slack && box.max.x <= rmax.x + slack &&
+                    box.min.y >= rmin.y - slack && box.max.y <= rmax.y + slack)
+            << path << " \"" << shown << "\" spills out of its rectangle";
+        if (auto it = drawnSize.find(label); it != drawnSize.end()) {
+            EXPECT_GE(it->second, kMinTextUnits - 0.5f)
+                << path << " \"" << shown << "\" is drawn too small to read";
+        }
+        for (const auto& [other, otherBox] : text) {
+            if (label < other) {
+                EXPECT_FALSE(box.Overlaps(otherBox, 2.0f * s)) << path << " / " << other->Path();
+            }
+        }
+        for (const auto& [icon, iconBox] : icons)
+            EXPECT_FALSE(box.Overlaps(iconBox, 2.0f * s))
+                << path << " \"" << shown << "\" [" << box.min.x / s << ".." << box.max.x / s
+                << "] / " << icon->Path() << " [" << iconBox.min.x / s << ".." << iconBox.max.x / s
+                << "]";
+    }
+    for (const auto& [a, boxA] : icons)
+        for (const auto& [b, boxB] : icons)
+            if (a < b && !IsAncestor(a, b) && !IsAncestor(b, a)) {
+                EXPECT_FALSE(boxA.Overlaps(boxB, 2.0f * s)) << a->Path() << " / " << b->Path();
+            }
+
+    // Every button a finger can reach on this screen takes it over 44 CSS pixels both ways.
+    std::set<const engine::GameObject*> seen;
+    for (size_t i = firstSeen; i < list.quads().size(); ++i)
+        seen.insert(list.quads()[i].source);
+    std::vector<std::pair<const engine::GameObject*, engine::UIRect>> buttons;
+    std::vector<const engine::GameObject*> stack{canvas};
+    while (!stack.empty()) {
+        const engine::GameObject* o = stack.back();
+        stack.pop_back();
+        if (!Visible(*o))
+            continue;
+        for (size_t i = 0; i < o->childCount(); ++i)
+            stack.push_back(&o->child(i));
+        bool target = false;
+        for (size_t k = 0; k < o->componentCount(); ++k)
+            target |= o->component(k).enabled() &&
+                      dynamic_cast<const engine::PointerTarget*>(&o->component(k)) != nullptr;
+        const auto* img = o->GetComponent<engine::Image>();
+        if (!target || !img || !img->enabled() || !img->raycastTarget)
+            continue;
+        const engine::UIRect r = engine::RectTransform::CanvasRect(*o);
+        // Full-screen touch areas and those the picture does not show are not buttons.
+        if (r.size().x >= engine::Canvas::Fit(vp.width, vp.height).size.x - 1.0f ||
+            r.size().x <= 1.0f)
+            continue;
+        EXPECT_GE(std::min(r.size().x, r.size().y), kMinTouchUnits - 0.5f)
+            << o->Path() << " is too small to hit (" << r.size().x << " x " << r.size().y << ")";
+        if (seen.count(o) == 0)
+            continue;
+        // Where a list's window hides part of a button, that part takes no touch.
+        engine::UIRect hit = r;
+        for (const engine::GameObject* a = o->parent(); a; a = a->parent()) {
+            if (a->GetComponent<engine::RectMask>()) {
+                const engine::UIRect m = engine::RectTransform::CanvasRect(*a);
+                hit.min = glm::max(hit.min, m.min);
+                hit.max = glm::min(hit.max, m.max);
+            }
+        }
+        if (hit.min.x < hit.max.x && hit.min.y < hit.max.y)
+            buttons.emplace_back(o, hit);
+    }
+    // Two buttons in view never share ground a finger could land on.
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const auto& [a, ra] = buttons[i];
+            const auto& [b, rb] = buttons[j];
+            if (IsAncestor(a, b) || IsAncestor(b, a))
+                continue;
+            const glm::vec2 lo = glm::max(ra.min, rb.min), hi = glm::min(ra.max, rb.max);
+            EXPECT_FALSE(hi.x - lo.x > 1.0f && hi.y - lo.y > 1.0f)
+                << a->Path() << " and " << b->Path() << " overlap where a finger lands";
+        }
+    }
+}
+
+// A finger's tap at the object's centre through the event system.
+void TapAt(GameHarness& game, const std::string& path) {
+    engine::GameObject* o = nullptr;
+    game.engine().ForEachObject([&](engine::GameObject& g) {
+        const std::string p = g.Path();
+        if (Visible(g) && p.size() >= path.size() &&
+            p.compare(p.size() - path.size(), path.size(), path) == 0)
+            o = &g;
+    });
+    ASSERT_NE(o, nullptr) << path;
+    engine::EventSystem* es = engine::EventSystem::Current(game.engine());
+    ASSERT_NE(es, nullptr);
+    engine::PointerEvent ev;
+    ev.pointerId = 9;
+    ev.position = engine::RectTransform::CanvasRect(*o).center();
+    ev.phase = engine::PointerPhase::Down;
+    es->OnPointer(ev);
+    ev.phase = engine::PointerPhase::Up;
+    es->OnPointer(ev);
+}
+
+std::string LongName(char c) {
+    return std::string(64, c);
+}
+
+struct ScreenCase {
+    const char* language;
+    Viewport screen;
+};
+
+struct LongestData : ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
+    const auto font = layout_test::LoadLayoutFont(layout_test::DefaultFontPath());
+    if (!font)
+        GTEST_SKIP() << "the game's font is not installed";
+    const ScreenCase& c = GetParam();
+    GameHarness::Options o;
+    o.language = c.language;
+    // The whole game is built for the phone's screen, as it would be on the device.
+    o.beforeBuild = [&c](engine::Engine& e) {
+        e.device().screenWidth = c.screen.width;
+        e.device().screenHeight = c.screen.height;
+    };
+    GameHarness game(o);
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Home));
+    ASSERT_TRUE(game.RunSeconds(1.6));
+    ZuDataManager& data = *ZuDataManager::Instance;
+    auto mostCoins = [&data] {
+        const int add = 999999 - data.GetCurrCoin();
+        data.AddCoin(add);
+        ZuUINaviCoinContainer::Instance->SetCoinCount(data.GetCurrCoin(), add);
+    };
+    mostCoins();
+    data.SetBestScore(9999999);
+    if (ZuUINaviContainer::Instance) {
+        ZuUINaviContainer::Instance->bestScoreContainer->UpdateScore(false);
+        ZuUINaviContainer::Instance->rankContainer->SetRank(1);
+        ZuUINaviContainer::Instance->rankContainer->SetRank(999998);
+    }
+    ASSERT_TRUE(game.RunSeconds(4.0));  // the coin count-up and the floating gain are over
+    auto check = [&](const std::string& what) { CheckReadable(game, *font, c.screen, what); };
+    auto back = [&] {
+        ZuGameManager::Instance->BackNavigation();
+        ASSERT_TRUE(game.RunSeconds(1.0));
+    };
+    check("home");
+
+    // The service's own screens, with the longest names and scores beside the player's.
+    auto* services = dynamic_cast<platform::SqliteGameServices*>(
+        ZuGameManager::Instance->platform().gameServices);
+    ASSERT_NE(services, nullptr);
+    std::string importError;
+    const engine::DateTime now = game.engine().clock().Now();
+    ASSERT_TRUE(
+        services->Import({{"quillbop.score", "p:w", LongName('W'), INT64_MAX, now, 1},
+                          {"quillbop.score", "p:m", "Bob Builder " + LongName('M').substr(12),
+                           1234567890123LL, now, 2}},
+                         &importError))
+        << importError;
+    ZuGameServiceManager::Instance->ShowLeaderboardScore();
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("game services leaderboard");
+    TapAt(game, "Game Services Leaderboard/Close Btn");
+    ZuGameServiceManager::Instance->ShowAchievements();
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("game services achievements");
+    TapAt(game, "Game Services Achievements/Close Btn");
+    ASSERT_TRUE(game.RunSeconds(4.0));  // past the screen block the achievements button leaves
+
+    ZuGameManager::Instance->platform().ratePrompt->ShowNow(now);
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    check("rate prompt");
+    TapAt(game, "Rate Prompt/Remind Btn");
+    ASSERT_TRUE(game.RunSeconds(0.5));
+
+    ZuADInterstitialManager::Instance->ShowAd();
+    ASSERT_TRUE(game.RunSeconds(5.0));  // past the delay before it may be closed
+    check("interstitial");
+    TapAt(game, "Ad Interstitial/Ad Close Btn");
+    ASSERT_TRUE(game.RunSeconds(1.0));
+
+    TapAt(game, "Settings Btn");
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("settings");
+    back();
+
+    TapAt(game, "Navigation Bar/Coin Container/Shop Btn");
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("shop");
+    ZuADRewardVideoManager::Instance->ShowAd(true, ZuAdRewardType::ShopCoin);
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("rewarded video");
+    TapAt(game, "Ad Rewarded Video/Ad Close Btn");
+    ASSERT_TRUE(game.RunSeconds(4.0));
+    back();
+
+    TapAt(game, "Character Btn");
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("characters");
+    ZuUICharacterItemBtn* locked = nullptr;
+    for (ZuUICharacterItemBtn* b : ZuUICharacterScrollView::Instance->arrItemBtn)
+        if (b->gameObject().activeSelf() && !data.IsCharacterPurchased(b->GetCharacterName()))
+            locked = b;
+    ASSERT_NE(locked, nullptr);
+    ZuUIContainer::Instance->HideLastShownScenePanel(false);
+    ZuUICharacterBuyConfirmPanel::Instance->Show(locked);
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("purchase confirmation");
+    ZuUIContainer::Instance->HideLastShownScenePanel(false);
+    ZuUICharacterUnlockSharePanel::Instance->Show(locked->GetSprite());
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("unlock share");
+    back();
+    back();
+    back();
+
+    TapAt(game, "Daily Reward Btn");
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("daily rewards, ready, reminders not allowed");
+    TapAt(game, "Noti Permission Container/Yes Btn");
+    for (int i = 0; i < 3; ++i)
+        TapAt(game, "Reward Content Item " + std::to_string(i) + "/Content Btn");
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    mostCoins();  // again, after the rewards
+    ASSERT_TRUE(game.RunSeconds(4.0));
+    check("daily rewards, waiting, reminders on");
+    back();
+
+    ZuUIContainer::Instance->HideLastShownScenePanel(false);
+    ZuUISuddenRewardAdPanel::Instance->Show();
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("sudden reward offer");
+    back();
+
+    // A run and its result, with the longest names and scores of the weekly top three.
+    ZuGameManager::Instance->StartHomeEndState();
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Play));
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    check("play");
+    ZuGameManager::Instance->PausePlayState(true);
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    check("play, paused");
+    ZuGameManager::Instance->ResumePlayState();
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    data.lLeaderboardGlobalTopUserDataWeekly = {
+        {"p:w", LongName('W'), 1, INT64_MAX},
+        {"p:m", "Bob Builder " + LongName('M').substr(12), 2, 1234567890123LL},
+        {"p:i", "Ada", 3, 7},
+    };
+    data.AddCurrentScore(9999999, ZuScoreReason::Wall);
+    ZuGameManager::Instance->StartPlayDeadBeginState();
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Result));
+    ASSERT_TRUE(game.RunSeconds(5.0));
+    check("result");
+}
+
+// English on every shape of phone, German (the longer texts) on the common one.
+INSTANTIATE_TEST_SUITE_P(Screens, LongestData,
+                         ::testing::Values(ScreenCase{"en", {"9:16", 1080, 1920}},
+                                           ScreenCase{"de", {"9:16", 1080, 1920}},
+                                           ScreenCase{"en", {"3:4", 1440, 1920}},
+                                           ScreenCase{"en", {"9:20", 1080, 2400}}),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(info.param.language) + "_" + info.param.screen.name;
+                             for (char& ch : name)
+                                 if (ch == ':')
+                                     ch = 'x';
+                             return name;
+                         });
 
 }  // namespace

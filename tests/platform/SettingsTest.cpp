@@ -37,7 +37,7 @@ TEST(SettingsTest, ShippedDefaultsHaveEveryKeyWithItsType) {
     for (const char* key :
          {"app.name", "app.storeIdApple", "app.bundleId", "app.siteLink", "app.dynamicLink",
           "app.socialPageApp", "app.socialPageWeb", "app.storePage", "app.makerSite",
-          "app.musicLicencePage", "app.musicianSite", "app.musicianCredit", "app.networkName",
+          "app.musicLicencePage", "app.musicianSite", "app.musicianName", "app.networkName",
           "gif.hostKey", "obscured.stringKey", "protectedStore.secret", "ads.bannerUnitId",
           "ads.interstitialUnitId", "ads.rewardedUnitId"}) {
         EXPECT_TRUE(settings->GetString(key).has_value()) << key;

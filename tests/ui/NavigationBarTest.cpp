@@ -115,11 +115,14 @@ TEST_F(NavigationBarTest, RankShowsChangeArrowAndTheLimitOfTheChange) {
         rank.SetRank(s.newRank);
         EXPECT_EQ(Text(rank.currRankText->label()), s.label);
         EXPECT_EQ(rank.addRankArrow->enabled(), s.arrow);
+        EXPECT_EQ(rank.addRankText->enabled(), s.arrow);
         if (!s.arrow)
             continue;
         EXPECT_EQ(Text(rank.addRankText), s.change);
         EXPECT_EQ(rank.addRankArrow->transform().localScale().y, s.arrowY);
-        const glm::vec4 want = s.arrowY > 0 ? rank.rankUpColor : rank.rankDownColor;
+        // The flash's hue, drawn opaque so the small marks read over a dark sky.
+        glm::vec4 want = s.arrowY > 0 ? rank.rankUpColor : rank.rankDownColor;
+        want.a = 1.0f;
         EXPECT_EQ(rank.addRankArrow->color, want);
         EXPECT_EQ(rank.addRankText->color, want);
     }
@@ -142,7 +145,8 @@ TEST_F(NavigationBarTest, MusicTitleIconFollowsTheLabelUpToTheTitleAreaEdge) {
     const float width = home.bgmTitleRectTrans->sizeDelta.x;
     home.SetBGMTitle("Hop");
     const std::string shortLabel = Text(home.bgmTitleText);
-    EXPECT_EQ(shortLabel.rfind("[Hop] by ", 0), 0u) << shortLabel;
+    // The suffix already says "by": the setting holds the musician's name alone.
+    EXPECT_EQ(shortLabel, "[Hop] by Quillbop Sound Lab");
     EXPECT_FLOAT_EQ(home.bgmIconRectTrans->anchoredPosition().x,
                     -(static_cast<float>(shortLabel.size()) * 12.3f + 10.0f));
     home.SetBGMTitle(std::string(120, 'x'));

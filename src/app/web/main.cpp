@@ -105,6 +105,10 @@ EMSCRIPTEN_KEEPALIVE void qb_start() {
         o.trace = "/dev/stdout";
     if (Query("autoplay") == "1")
         o.autoplay = true;
+    // The game server that served this page (quillbop-server --web): only the page's own
+    // origin can be chosen here, so a link cannot send the player's secret elsewhere.
+    if (Query("gameServices") == "origin")
+        o.gameServicesUrl = "/";
     gRun->app = std::make_unique<App>(o);
     gRun->app->SetBackendFactory(&MakeBackend);
     std::string error;

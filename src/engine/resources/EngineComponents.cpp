@@ -16,7 +16,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
@@ -32,6 +34,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<Button>();
     registry.Register<GridLayout>();
+    registry.Register<RectMask>();
+    registry.Register<ScrollRect>();
     registry.Register<EventSystem>();
     registry.Register<CircleCollider2D>();
     registry.Register<CapsuleCollider2D>();

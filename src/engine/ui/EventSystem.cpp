@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -38,7 +39,11 @@ void Walk(const GameObject& o, const glm::vec2& p, GameObject*& hit) {
         if (const CanvasGroup* g = c.GetComponent<CanvasGroup>();
             g && g->enabled() && !g->blocksRaycasts)
             continue;
-        if (Touchable(c) && RectTransform::CanvasRect(c).Contains(p))
+        const bool inside = RectTransform::CanvasRect(c).Contains(p);
+        // Outside a mask nothing under it can be touched.
+        if (const RectMask* m = c.GetComponent<RectMask>(); m && m->enabled() && !inside)
+            continue;
+        if (Touchable(c) && inside)
             hit = &c;
         Walk(c, p, hit);
     }
@@ -101,6 +106,29 @@ PointerTarget* EventSystem::ReceiverFor(GameObject* object) const {
     return nullptr;
 }
 
+DragTarget* EventSystem::DragTargetFor(GameObject* object) const {
+    for (GameObject* o = object; o; o = o->parent()) {
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            Component& c = o->component(i);
+            if (c.enabled())
+                if (auto* d = dynamic_cast<DragTarget*>(&c))
+                    return d;
+        }
+        if (o == &gameObject())
+            break;
+    }
+    return nullptr;
+}
+
+DragTarget* EventSystem::LiveDragTarget() const {
+    if (!dragTarget_)
+        return nullptr;
+    auto* c = dynamic_cast<Component*>(dragTarget_);
+    if (!c || !Contains(gameObject(), c) || !c->isActiveAndEnabled())
+        return nullptr;
+    return dragTarget_;
+}
+
 PointerTarget* EventSystem::LivePressed() const {
     if (!target_)
         return nullptr;
@@ -143,6 +171,7 @@ void EventSystem::Down(const PointerEvent& event) {
     dragging_ = false;
     inside_ = true;
     lastClickObject_ = nullptr;
+    dragTarget_ = nullptr;
     targetObject_ = HitObject(event.position);
     target_ = ReceiverFor(targetObject_);
     if (target_)
@@ -152,9 +181,24 @@ void EventSystem::Down(const PointerEvent& event) {
 void EventSystem::Move(const PointerEvent& event) {
     if (!pressed_ || event.pointerId != pointerId_)
         return;
-    if (!dragging_ && Dragged(event.position))
-        dragging_ = true;
     PointerTarget* t = LivePressed();
+    if (!dragging_ && Dragged(event.position)) {
+        dragging_ = true;
+        // A drag over a list belongs to the list: the button it began on lets go.
+        dragTarget_ = DragTargetFor(targetObject_);
+        if (dragTarget_) {
+            if (inside_ && t) {
+                inside_ = false;
+                t->OnPointerExit(event);
+            }
+            dragTarget_->OnBeginDrag(event, downPosition_);
+            return;
+        }
+    }
+    if (DragTarget* d = dragging_ ? LiveDragTarget() : nullptr) {
+        d->OnDrag(event);
+        return;
+    }
     if (inside_ && t && ReceiverFor(HitObject(event.position)) != t) {
         inside_ = false;
         t->OnPointerExit(event);
@@ -177,6 +221,10 @@ void EventSystem::Up(const PointerEvent& event) {
     pressed_ = false;
     if (!dragging_ && Dragged(event.position))
         dragging_ = true;
+    if (DragTarget* d = LiveDragTarget()) {
+        dragTarget_ = nullptr;
+        d->OnEndDrag(event);
+    }
     PointerTarget* t = LivePressed();
     target_ = nullptr;
     if (!t)

@@ -3,7 +3,9 @@
 // objects and groups that do not block are passed over), and from there to the nearest
 // pointer target at or above it; an element with no target above it (the screen block, a
 // cover) swallows the touch. One finger at a time: its exit and its end go to the target it
-// went down on. A press that travels more than the drag threshold is a drag and never a click.
+// went down on. A press that travels more than the drag threshold is a drag and never a click;
+// when a drag target (a scrolling list) lies at or above where it went down, the drag is
+// handed to it and the pressed button is let go.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -47,6 +49,8 @@ class EventSystem : public Component, public PointerSink {
     void Exit(const PointerEvent& event);
     // The pressed target, if its component is still in the tree, active and enabled.
     PointerTarget* LivePressed() const;
+    DragTarget* DragTargetFor(GameObject* object) const;
+    DragTarget* LiveDragTarget() const;
     bool Dragged(const glm::vec2& position) const;
 
     bool pressed_ = false;
@@ -55,6 +59,7 @@ class EventSystem : public Component, public PointerSink {
     bool dragging_ = false;
     bool inside_ = false;
     PointerTarget* target_ = nullptr;
+    DragTarget* dragTarget_ = nullptr;
     GameObject* targetObject_ = nullptr;
     GameObject* lastClickObject_ = nullptr;
 };

@@ -20,6 +20,9 @@ void TextLabel::Configure(const nlohmann::json& params) {
         else if (a == "center")
             alignment = TextAlignment::Center;
     }
+    if (auto it = params.find("overflow"); it != params.end() && it->is_string())
+        overflow = it->get_ref<const std::string&>() == "ellipsis" ? TextOverflow::Ellipsis
+                                                                   : TextOverflow::Shrink;
 }
 
 }  // namespace engine

@@ -14,6 +14,10 @@
 namespace engine {
 
 enum class TextAlignment { Left, Center, Right };
+// What a label does with text too wide for its rectangle: wrap and shrink (down to half its
+// size), or stay one line at its size and end with "..." where the room ends (names of any
+// length that must stay readable).
+enum class TextOverflow { Shrink, Ellipsis };
 
 class TextLabel : public Component {
   public:
@@ -23,6 +27,7 @@ class TextLabel : public Component {
     glm::vec4 color{1.0f};
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::Center;
+    TextOverflow overflow = TextOverflow::Shrink;
 
     TextLabel() { text_.reserve(kReservedChars); }
 
@@ -30,7 +35,7 @@ class TextLabel : public Component {
     void SetText(std::string_view text) { text_.assign(text.data(), text.size()); }
 
     // Template parameters: "text", "color": [r,g,b,a], "fontSize", "alignment":
-    // "left" | "center" | "right".
+    // "left" | "center" | "right", "overflow": "shrink" | "ellipsis".
     void Configure(const nlohmann::json& params) override;
 
   private:

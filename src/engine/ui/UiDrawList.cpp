@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiFontMetrics.h"
 
@@ -24,6 +25,14 @@ constexpr float kIconOnPlate = 0.62f;
 constexpr float kShadowOffset = 0.045f;
 constexpr float kShadowAlpha = 0.35f;
 constexpr float kShrinkSteps[] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, UiDrawList::kMinTextShrink};
+
+// Swaps the picture's coordinates along each mirrored axis.
+void Mirror(UiQuad& q, glm::bvec2 mirror) {
+    if (mirror.x)
+        std::swap(q.uvMin.x, q.uvMax.x);
+    if (mirror.y)
+        std::swap(q.uvMin.y, q.uvMax.y);
+}
 
 bool Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -99,8 +108,16 @@ void UiDrawList::Walk(const GameObject& object, const UIRect& parentRect, float 
         else if (const auto* label = dynamic_cast<const TextLabel*>(&c))
             AddText(*label, rect, alpha, rotation, pivot);
     }
+    // A mask cuts everything under it to its rectangle.
+    const glm::vec2 outerMin = clipMin_, outerMax = clipMax_;
+    if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
+        clipMin_ = glm::max(clipMin_, ToPixels(rect.min));
+        clipMax_ = glm::min(clipMax_, ToPixels(rect.max));
+    }
     for (size_t i = 0; i < object.childCount(); ++i)
         Walk(object.child(i), rect, alpha, rotation, pivot);
+    clipMin_ = outerMin;
+    clipMax_ = outerMax;
 }
 
 void UiDrawList::AddImage(const Image& image, const UIRect& rect, float alpha, float rotation,
@@ -147,6 +164,8 @@ void UiDrawList::AddImage(const Image& image, const UIRect& rect, float alpha, f
     q.pivot = pivot;
     q.color = color;
 
+    // A negative scale mirrors the picture along that axis (the rectangle keeps min < max).
+    const glm::bvec2 mirror{rect.scale.x < 0.0f, rect.scale.y < 0.0f};
     if (!image.texture.empty()) {
         q.texture = &image.texture;
         if (image.drawMode == ImageDrawMode::Tiled) {
@@ -160,6 +179,7 @@ void UiDrawList::AddImage(const Image& image, const UIRect& rect, float alpha, f
             q.uvMin = {0.0f, 1.0f};
             q.uvMax = {1.0f, 0.0f};
         }
+        Mirror(q, mirror);
         Push(q);
         return;
     }
@@ -180,12 +200,12 @@ void UiDrawList::AddImage(const Image& image, const UIRect& rect, float alpha, f
         return;
     }
     if (color.a > 0.0f)
-        AddIcon(image, icon, pmin, pmax, color, plate.a > 0.0f, radial, rotation, pivot);
+        AddIcon(image, icon, pmin, pmax, color, plate.a > 0.0f, radial, rotation, pivot, mirror);
 }
 
 void UiDrawList::AddIcon(const Image& image, UiIcon icon, glm::vec2 min, glm::vec2 max,
                          const glm::vec4& color, bool onPlate, float radial, float rotation,
-                         glm::vec2 pivot) {
+                         glm::vec2 pivot, glm::bvec2 mirror) {
     const glm::vec2 size = max - min;
     const float cell = std::min(size.x, size.y);
     if (cell <= 0.0f)
@@ -196,6 +216,7 @@ void UiDrawList::AddIcon(const Image& image, UiIcon icon, glm::vec2 min, glm::ve
     q.icon = icon;
     q.uvMin = {uv.x, uv.y};
     q.uvMax = {uv.z, uv.w};
+    Mirror(q, mirror);
     q.color = color;
     q.radialFill = radial;
     q.rotation = rotation;
@@ -247,7 +268,7 @@ int UiDrawList::WrapLines(const std::string& text, float maxWidth) {
         if (Continuation(c))
             continue;
         if (c == '\n' && n < kMaxLines - 1) {
-            lines_[n++] = {start, i, width};
+            lines_[n++] = {start, i, width, false};
             start = i + 1;
             width = 0.0f;
             space = UINT32_MAX;
@@ -259,14 +280,14 @@ int UiDrawList::WrapLines(const std::string& text, float maxWidth) {
             widthAtSpace = width;
         } else if (width + advance > maxWidth && space != UINT32_MAX && n < kMaxLines - 1) {
             // Break at the last space; the word so far starts the next line.
-            lines_[n++] = {start, space, widthAtSpace};
+            lines_[n++] = {start, space, widthAtSpace, false};
             start = space + 1;
             width = f.Measure(std::string_view(text).substr(start, i - start));
             space = UINT32_MAX;
         }
         width += advance;
     }
-    lines_[n++] = {start, size, width};
+    lines_[n++] = {start, size, width, false};
     return n;
 }
 
@@ -287,11 +308,45 @@ void UiDrawList::AddText(const TextLabel& label, const UIRect& rect, float alpha
     if (full <= 0.0f)
         return;
 
-    // The largest size, from full down, at which the wrapped text fits its rectangle.
+    // The largest size, from full down, at which the wrapped text fits its rectangle; or, for
+    // a label that ends with "...", one line at full size cut where the room ends.
     float scale = full;
     int n = 0;
     float widest = 0.0f, height = 0.0f;
+    const UiGlyph& dot = f.Glyph('.');
+    if (label.overflow == TextOverflow::Ellipsis) {
+        const auto size = static_cast<uint32_t>(text.size());
+        lines_[0] = {0, size, f.Measure(text), false};
+        n = 1;
+        const float room = box.x > 0.0f ? box.x / scale : kNoCut;
+        if (lines_[0].width > room + 0.5f / scale) {
+            const float dots = 3.0f * dot.advance;
+            float width = 0.0f;
+            uint32_t cut = 0;
+            for (uint32_t i = 0; i < size; ++i) {
+                if (Continuation(text[i]))
+                    continue;
+                const float advance = f.Glyph(UiFontMetrics::CodepointAt(text, i)).advance;
+                if (width + advance + dots > room)
+                    break;
+                width += advance;
+                cut = i + 1;
+                while (cut < size && Continuation(text[cut]))
+                    ++cut;
+            }
+            // No space before the dots.
+            while (cut > 0 && text[cut - 1] == ' ') {
+                --cut;
+                width -= f.Glyph(' ').advance;
+            }
+            lines_[0] = {0, cut, width + dots, true};
+        }
+        widest = lines_[0].width;
+        height = (f.ascent + f.descent) * scale;
+    }
     for (float step : kShrinkSteps) {
+        if (label.overflow == TextOverflow::Ellipsis)
+            break;
         scale = full * step;
         n = WrapLines(text, box.x > 0.0f ? box.x / scale : kNoCut);
         widest = 0.0f;
@@ -341,6 +396,19 @@ void UiDrawList::AddText(const TextLabel& label, const UIRect& rect, float alpha
                     Push(q);
                 }
                 pen += g.advance * scale;
+            }
+            if (line.ellipsis) {
+                for (int d = 0; d < 3; ++d) {
+                    q.min = {pen + dot.x0 * scale, baseline - dot.y1 * scale};
+                    q.max = {pen + dot.x1 * scale, baseline - dot.y0 * scale};
+                    q.uvMin = {dot.s0, dot.t1};
+                    q.uvMax = {dot.s1, dot.t0};
+                    q.halfSize = (q.max - q.min) * 0.5f;
+                    q.localMin = -q.halfSize;
+                    q.localMax = q.halfSize;
+                    Push(q);
+                    pen += dot.advance * scale;
+                }
             }
         }
     }

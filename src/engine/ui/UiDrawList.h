@@ -3,13 +3,15 @@
 // walks the canvas tree in order (parents before children, later siblings in front), skips
 // inactive objects, disabled components and subtrees whose alpha has reached zero, multiplies
 // canvas-group alphas down the tree, and turns images (plates, fills, icons, textures, tiles)
-// and text labels (wrapped to their rectangle, shrunk when still too large) into quads. It
-// knows nothing of a GPU: the renderer uploads the quads as they are. The list and its
-// scratch space are reserved once and reused, so building a frame allocates nothing.
+// and text labels (wrapped to their rectangle, shrunk when still too large, or ended with "..."
+// when they may) into quads; a negative scale mirrors the pictures under it. It knows nothing
+// of a GPU: the renderer uploads the quads as they are. The list and its scratch space are
+// reserved once and reused, so building a frame allocates nothing.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <glm/vector_relational.hpp>
 
 #include <cstdint>
 #include <string>
@@ -96,7 +98,8 @@ class UiDrawList {
   private:
     struct Line {
         uint32_t begin, end;  // byte range of the text
-        float width;          // baked pixels
+        float width;          // baked pixels, with the dots
+        bool ellipsis;        // "..." follows the range
     };
 
     void Walk(const GameObject& object, const UIRect& parentRect, float parentAlpha,
@@ -105,7 +108,7 @@ class UiDrawList {
                   glm::vec2 pivot);
     void AddIcon(const Image& image, UiIcon icon, glm::vec2 min, glm::vec2 max,
                  const glm::vec4& color, bool onPlate, float radial, float rotation,
-                 glm::vec2 pivot);
+                 glm::vec2 pivot, glm::bvec2 mirror);
     void AddText(const TextLabel& label, const UIRect& rect, float alpha, float rotation,
                  glm::vec2 pivot);
     int WrapLines(const std::string& text, float maxWidth);

@@ -66,6 +66,8 @@ constexpr NamedIcon kNames[] = {
     {"flag", UiIcon::Flag},
     {"pattern", UiIcon::Pattern},
     {"pole", UiIcon::Pole},
+    {"cube", UiIcon::Cube},
+    {"bell off", UiIcon::BellOff},
 };
 
 // Distance primitives, all in cell space.
@@ -331,6 +333,29 @@ float Shape(UiIcon icon, glm::vec2 p) {
                 Polygon(p, {{-0.46f, 0.18f}, {0.46f, 0.18f}, {0.7f, -0.48f}, {-0.7f, -0.48f}}));
             d = Union(d, Circle(p, {0.0f, -0.64f}, 0.15f));
             return Union(d, Circle(p, {0.0f, 0.72f}, 0.1f));
+        }
+        case UiIcon::Cube: {
+            // Seen from above a corner: three faces parted by thin gaps.
+            const glm::vec2 top{0.0f, 0.86f}, left{-0.78f, 0.42f}, right{0.78f, 0.42f},
+                mid{0.0f, 0.0f}, lowLeft{-0.78f, -0.44f}, lowRight{0.78f, -0.44f},
+                bottom{0.0f, -0.88f};
+            float d = Polygon(p, {top, right, mid, left});
+            d = Union(d, Polygon(p, {left, mid, bottom, lowLeft}));
+            d = Union(d, Polygon(p, {mid, right, lowRight, bottom}));
+            // A thin gap between the faces keeps the edges visible.
+            d = Cut(d, Segment(p, left, mid, 0.035f));
+            d = Cut(d, Segment(p, mid, right, 0.035f));
+            return Cut(d, Segment(p, mid, bottom, 0.035f));
+        }
+        case UiIcon::BellOff: {
+            float d = Union(
+                Circle(p, {0.0f, 0.18f}, 0.46f),
+                Polygon(p, {{-0.46f, 0.18f}, {0.46f, 0.18f}, {0.7f, -0.48f}, {-0.7f, -0.48f}}));
+            d = Union(d, Circle(p, {0.0f, -0.64f}, 0.15f));
+            d = Union(d, Circle(p, {0.0f, 0.72f}, 0.1f));
+            // A slash across, with a clear margin so it stays apart from the bell.
+            d = Cut(d, Segment(p, {-0.8f, 0.8f}, {0.8f, -0.8f}, 0.17f));
+            return Union(d, Segment(p, {-0.8f, 0.8f}, {0.8f, -0.8f}, 0.07f));
         }
         case UiIcon::Circle:
             return Circle(p, {0.0f, 0.0f}, 0.88f);

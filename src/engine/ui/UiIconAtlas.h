@@ -55,6 +55,8 @@ enum class UiIcon : uint8_t {
     Flag,
     Pattern,
     Pole,
+    Cube,
+    BellOff,
     Count
 };
 

@@ -77,7 +77,7 @@ std::string DesktopShareSheet::WebShareAddress(ShareTarget target, const std::st
     return {};
 }
 
-fs::path DesktopShareSheet::Save(const ShareRequest& request, std::string* error) {
+std::string DesktopShareSheet::FreeBase(std::string* error) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
@@ -92,12 +92,18 @@ fs::path DesktopShareSheet::Save(const ShareRequest& request, std::string* error
     std::string base;
     for (int n = 1; n < 1000; ++n) {
         base = (folder_ / (n == 1 ? stem : fmt::format("{} ({})", stem, n))).string();
-        if (!fs::exists(base + ".txt", ec))
+        if (!fs::exists(base + ".txt", ec) && !fs::exists(base + ".png", ec))
             break;
     }
-    if (!request.image.empty()) {
-        const fs::path image = base + request.image.extension().string();
-        fs::copy_file(request.image, image, ec);
+    return base;
+}
+
+fs::path DesktopShareSheet::Save(const ShareRequest& request, const std::string& base,
+                                 const fs::path& image, std::string* error) {
+    std::error_code ec;
+    if (image.empty() && !request.image.empty()) {
+        const fs::path copy = base + request.image.extension().string();
+        fs::copy_file(request.image, copy, ec);
         if (ec) {
             *error = fmt::format("cannot copy {}: {}", request.image.string(), ec.message());
             return {};
@@ -118,7 +124,24 @@ fs::path DesktopShareSheet::Save(const ShareRequest& request, std::string* error
 
 void DesktopShareSheet::Share(const ShareRequest& request, std::function<void(bool)> done) {
     std::string error;
-    const fs::path saved = Save(request, &error);
+    const std::string base = FreeBase(&error);
+    if (base.empty() || !request.attachScreenshot || !request.image.empty() || !capture_) {
+        Finish(request, base, {}, error, std::move(done));
+        return;
+    }
+    // The picture first (the frame the tap was made on), then the text beside it.
+    const fs::path shot = base + ".png";
+    capture_(shot, [this, request, base, shot, done = std::move(done)](const std::string& e) {
+        if (!e.empty())
+            engine_.log().Warning("Share without its screenshot: {}", e);
+        Finish(request, base, e.empty() ? shot : fs::path(), {}, done);
+    });
+}
+
+void DesktopShareSheet::Finish(const ShareRequest& request, const std::string& base,
+                               const fs::path& image, std::string error,
+                               std::function<void(bool)> done) {
+    const fs::path saved = base.empty() ? fs::path() : Save(request, base, image, &error);
     const bool ok = !saved.empty();
     const std::string web = WebShareAddress(request.target, request.text, request.url);
     {
@@ -128,11 +151,10 @@ void DesktopShareSheet::Share(const ShareRequest& request, std::function<void(bo
             lastSaved_ = saved;
             engine_.log().Info("Shared \"{}\" to {}", request.text, saved.string());
             line.Str("path", saved.string());
-            if (!request.image.empty()) {
-                std::string image = saved.string();
-                image.replace(image.size() - 4, 4, request.image.extension().string());
-                line.Str("image", image);
-            }
+            if (!image.empty())
+                line.Str("image", image.string());
+            else if (!request.image.empty())
+                line.Str("image", base + request.image.extension().string());
         } else {
             engine_.log().Warning("Share not saved: {}", error);
             line.Str("error", error);

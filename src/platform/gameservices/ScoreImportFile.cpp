@@ -8,14 +8,15 @@
 #include <sstream>
 
 #include "engine/util/Utf8.h"
+#include "platform/gameservices/PlayerName.h"
+#include "platform/gameservices/ServiceId.h"
 
 namespace platform {
 
 namespace {
 
 bool IsIdChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '-' || c == ':';
+    return ServiceId::IsIdChar(c);
 }
 
 bool IsDigit(char c) {
@@ -71,22 +72,20 @@ std::string CheckId(std::string_view id, const char* what) {
 
 // Empty when `alias` is a good name, else why not.
 std::string CheckAlias(std::string_view alias) {
-    if (alias.empty())
-        return "the name is empty";
-    size_t length = 0;
-    for (size_t i = 0; i < alias.size(); ++length) {
-        const engine::Utf8::Decoded d = engine::Utf8::Decode(alias, i);
-        if (!d.valid)
+    switch (PlayerName::Find(alias)) {
+        case PlayerName::Fault::None:
+            return {};
+        case PlayerName::Fault::Empty:
+            return "the name is empty";
+        case PlayerName::Fault::NotUtf8:
             return fmt::format("the name {} is not UTF-8 text", Quote(alias));
-        const char32_t c = d.codePoint;
-        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        case PlayerName::Fault::ControlCharacter:
             return fmt::format("the name {} holds a control character", Quote(alias));
-        i += d.length;
+        case PlayerName::Fault::TooLong:
+            break;
     }
-    if (length > ScoreImportFile::kMaxAliasLength)
-        return fmt::format("the name {} is longer than {} characters", Quote(alias),
-                           ScoreImportFile::kMaxAliasLength);
-    return {};
+    return fmt::format("the name {} is longer than {} characters", Quote(alias),
+                       ScoreImportFile::kMaxAliasLength);
 }
 
 std::string CheckScore(std::string_view text, int64_t* value) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/time/DateTime.h"
+#include "platform/gameservices/PlayerName.h"
+#include "platform/gameservices/ServiceId.h"
 
 namespace platform {
 
@@ -26,8 +28,8 @@ struct ImportedScore {
 
 class ScoreImportFile {
   public:
-    static constexpr size_t kMaxIdLength = 64;
-    static constexpr size_t kMaxAliasLength = 64;
+    static constexpr size_t kMaxIdLength = ServiceId::kMaxLength;
+    static constexpr size_t kMaxAliasLength = PlayerName::kMaxLength;
     // Ids of this device's own player begin so; nobody else may claim them.
     static constexpr const char* kLocalPlayerPrefix = "local:";
 

@@ -448,3 +448,72 @@ TEST(UiIconAtlasTest, CellsTileTheAtlasWithoutOverlap) {
 }
 
 }  // namespace
+
+struct MirrorCase {
+    const char* name;
+    glm::vec2 scale;
+    bool flipsX, flipsY;
+};
+
+class UiDrawListMirror : public UiDrawListTest, public ::testing::WithParamInterface<MirrorCase> {};
+
+// An arrow turned upside down by a negative scale must point down, not just sit in the same
+// rectangle: the picture's coordinates run the other way along each mirrored axis.
+TEST_P(UiDrawListMirror, NegativeScalesMirrorIconsAndTextures) {
+    const MirrorCase& c = GetParam();
+    GameObject& icon = Rect(canvas_, "Arrow", {100.0f, 100.0f}, {-200.0f, 0.0f});
+    AddImage(icon).icon = "arrow up";
+    GameObject& picture = Rect(canvas_, "Picture", {100.0f, 100.0f}, {200.0f, 0.0f});
+    AddImage(picture).texture = "Textures/Some";
+    const std::vector<UiQuad> upright = Build();
+    ASSERT_EQ(upright.size(), 2u);
+    icon.transform().SetLocalScale({c.scale.x, c.scale.y, 1.0f});
+    picture.transform().SetLocalScale({c.scale.x, c.scale.y, 1.0f});
+    const std::vector<UiQuad> mirrored = Build();
+    ASSERT_EQ(mirrored.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const UiQuad& a = upright[i];
+        const UiQuad& b = mirrored[i];
+        EXPECT_LT(b.min.x, b.max.x);
+        EXPECT_LT(b.min.y, b.max.y);
+        EXPECT_FLOAT_EQ(b.max.x - b.min.x, (a.max.x - a.min.x) * std::abs(c.scale.x));
+        EXPECT_FLOAT_EQ(b.uvMin.x, c.flipsX ? a.uvMax.x : a.uvMin.x);
+        EXPECT_FLOAT_EQ(b.uvMax.x, c.flipsX ? a.uvMin.x : a.uvMax.x);
+        EXPECT_FLOAT_EQ(b.uvMin.y, c.flipsY ? a.uvMax.y : a.uvMin.y);
+        EXPECT_FLOAT_EQ(b.uvMax.y, c.flipsY ? a.uvMin.y : a.uvMax.y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, UiDrawListMirror,
+                         ::testing::Values(MirrorCase{"Upright", {1.0f, 1.0f}, false, false},
+                                           MirrorCase{"UpsideDown", {1.0f, -1.0f}, false, true},
+                                           MirrorCase{"LeftRight", {-1.0f, 1.0f}, true, false},
+                                           MirrorCase{"Both", {-1.0f, -1.0f}, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name too long for its row stays at its size on one line and ends with "..." inside the
+// rectangle; one that fits is drawn whole.
+TEST_F(UiDrawListTest, EllipsisLabelsEndWithDotsWhereTheRoomEnds) {
+    const struct {
+        const char* text;
+        size_t glyphs;
+    } kCases[] = {{"ABCDEFGHIJ", 6}, {"ABCDE", 5}, {"AB DEFGHIJ", 5}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        GameObject& o = Rect(canvas_, "Name", {60.0f, 40.0f});
+        auto& label = o.AddComponent<TextLabel>();
+        label.fontSize = 12.0f;
+        label.overflow = engine::TextOverflow::Ellipsis;
+        label.SetText(c.text);
+        const std::vector<UiQuad> quads = Build();
+        ASSERT_EQ(quads.size(), c.glyphs);
+        const engine::UIRect r = engine::RectTransform::CanvasRect(o);
+        for (const UiQuad& q : quads) {
+            EXPECT_GE(q.min.x, r.min.x - 0.01f);
+            EXPECT_LE(q.max.x, r.max.x + 0.01f);
+            EXPECT_FLOAT_EQ(q.max.y - q.min.y, 10.0f);  // never shrunk
+        }
+        o.SetActive(false);
+    }
+}

@@ -1,0 +1,39 @@
+// CurlTransport: HTTP through libcurl on one worker thread of its own, so the game's frames
+// never wait on the network. Requests go out one at a time in the order sent; completions are
+// called on the worker thread. Destroying the transport abandons requests not yet started and
+// waits for the one under way (bounded by the timeouts below).
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/gameservices/network/HttpTransport.h"
+
+namespace platform {
+
+class CurlTransport : public HttpTransport {
+  public:
+    static constexpr long kConnectTimeoutSeconds = 5;
+    static constexpr long kTimeoutSeconds = 15;
+
+    explicit CurlTransport(std::string baseUrl);
+    ~CurlTransport() override;
+
+    void Send(HttpRequest request, Done done) override;
+
+  private:
+    void Run();
+    HttpResponse Perform(void* curl, const HttpRequest& request);
+
+    std::string baseUrl_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<HttpRequest, Done>> queue_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+// The one translation unit of the tests that compiles the stb font library.
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>

@@ -1,0 +1,210 @@
+// The network game service's client side against a scripted transport: sign-in before the
+// first call, reports kept in the outbox and sent in order with backoff, across restarts, the
+// refusals that drop a report, a second sign-in when a token is refused, failed loads.
+#include "platform/gameservices/network/NetworkGameServices.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <nlohmann/json.hpp>
+
+#include "TempDir.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+using nlohmann::json;
+using platform::HttpRequest;
+using platform::HttpResponse;
+
+// Keeps every request until the test answers it.
+class ScriptedTransport : public platform::HttpTransport {
+  public:
+    struct Pending {
+        HttpRequest request;
+        Done done;
+    };
+    explicit ScriptedTransport(std::deque<Pending>* pending) : pending_(pending) {}
+    void Send(HttpRequest request, Done done) override {
+        pending_->push_back({std::move(request), std::move(done)});
+    }
+
+  private:
+    std::deque<Pending>* pending_;
+};
+
+HttpResponse Answer(int status, json body = json::object()) {
+    HttpResponse r;
+    r.status = status;
+    r.body = body.dump();
+    if (status == 0)
+        r.error = "Couldn't connect to server";
+    return r;
+}
+
+class NetworkGameServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Start(); }
+
+    // A launch of the game on the data in `sub` (a folder of the test's own).
+    void Start(const std::string& sub = "data") {
+        services.reset();
+        pending.clear();
+        std::filesystem::create_directories(dir.File(sub));
+        data = dir.File(sub);
+        platform::NetworkGameServicesOptions o;
+        o.dataDir = data;
+        o.localPlayerAlias = "Ada";
+        o.achievementIds = {"a.one"};
+        services = std::make_unique<platform::NetworkGameServices>(
+            engine, o, std::make_unique<ScriptedTransport>(&pending), nullptr);
+        bool signedIn = false;
+        services->Authenticate([&signedIn](bool ok, const std::string&) { signedIn = ok; });
+        Frames(2);
+        ASSERT_TRUE(signedIn);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.TickHeadless();
+    }
+    // Runs frames for `seconds` of real time.
+    void Seconds(double seconds) {
+        const double end = engine.time().unscaledTime + seconds;
+        while (engine.time().unscaledTime < end - 1e-9)
+            engine.TickHeadless();
+    }
+    // The request now with the transport, answered; a frame later the next one goes out.
+    HttpRequest Reply(HttpResponse response) {
+        EXPECT_EQ(pending.size(), 1u);
+        if (pending.empty())
+            return {};
+        ScriptedTransport::Pending p = std::move(pending.front());
+        pending.pop_front();
+        p.done(std::move(response));
+        Frames(1);
+        return p.request;
+    }
+    HttpResponse Token(const std::string& token = "t1") { return Answer(200, {{"token", token}}); }
+    json Outbox() {
+        return json::parse(std::ifstream(data / platform::NetworkGameServicesOptions::kOutboxFile));
+    }
+
+    platform::test::TempDir dir;
+    std::filesystem::path data;
+    engine::Engine engine;
+    std::deque<ScriptedTransport::Pending> pending;
+    std::unique_ptr<platform::NetworkGameServices> services;
+};
+
+TEST_F(NetworkGameServicesTest, ReportsWaitOfflineThenGoInOrderWithBackoff) {
+    std::vector<std::string> answers;
+    auto note = [&answers](bool ok, const std::string& why) { answers.push_back(ok ? "ok" : why); };
+    services->ReportScore("board", 10, {}, note);
+    services->ReportScore("board", 20, {}, note);
+    Frames(1);
+    EXPECT_EQ(Outbox()["reports"].size(), 2u);
+    // No answer: the first report says so once, and waits 1 s, then 2 s.
+    const HttpRequest signin = Reply(Answer(0));
+    EXPECT_EQ(signin.path, "/v1/signin");
+    EXPECT_EQ(json::parse(signin.body)["name"], "Ada");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0].find("kept to send later"), std::string::npos);
+    Seconds(0.9);
+    EXPECT_TRUE(pending.empty());
+    Seconds(0.2);
+    Reply(Answer(0));
+    Seconds(1.9);
+    EXPECT_TRUE(pending.empty());
+    Seconds(0.2);
+    EXPECT_EQ(answers.size(), 1u);  // later attempts are silent
+    // The server answers: sign-in, then the reports oldest first, each with its own id.
+    Reply(Token());
+    const HttpRequest first = Reply(Answer(200));
+    const HttpRequest second = Reply(Answer(200));
+    EXPECT_EQ(first.path, "/v1/boards/board/scores");
+    EXPECT_EQ(first.token, "t1");
+    EXPECT_EQ(json::parse(first.body), (json{{"score", 10}, {"reportId", "r1"}}));
+    EXPECT_EQ(json::parse(second.body), (json{{"score", 20}, {"reportId", "r2"}}));
+    EXPECT_EQ(answers, (std::vector<std::string>{answers[0], "ok"}));
+    EXPECT_TRUE(Outbox()["reports"].empty());
+    EXPECT_EQ(services->outboxSize(), 0u);
+}
+
+TEST_F(NetworkGameServicesTest, TheOutboxOutlivesTheGame) {
+    services->ReportScore("board", 33, {}, {});
+    Frames(1);
+    Reply(Answer(0));
+    const std::string player = json::parse(
+        std::ifstream(data / platform::NetworkGameServicesOptions::kPlayerFile))["playerId"];
+    Start();  // the next launch: same player, same report id
+    Frames(1);
+    const HttpRequest signin = Reply(Token());
+    EXPECT_EQ(json::parse(signin.body)["playerId"], player);
+    const HttpRequest report = Reply(Answer(200));
+    EXPECT_EQ(json::parse(report.body), (json{{"score", 33}, {"reportId", "r1"}}));
+    services->ReportScore("board", 34, {}, {});
+    Frames(1);
+    EXPECT_EQ(json::parse(Reply(Answer(200)).body)["reportId"], "r2");
+}
+
+TEST_F(NetworkGameServicesTest, WhatTheServerRefusesForGoodIsDropped) {
+    const struct {
+        const char* name;
+        int status;
+        bool kept;
+    } cases[] = {
+        {"refused as malformed", 400, false},
+        {"unknown board", 404, false},
+        {"rate limited", 429, true},
+        {"server failing", 503, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.name);
+        services->ReportScore("board", 5, {}, {});
+        Frames(1);
+        Reply(Token());
+        Reply(Answer(c.status, {{"error", "x"}, {"reason", "because"}}));
+        EXPECT_EQ(services->outboxSize(), c.kept ? 1u : 0u);
+    }
+}
+
+TEST_F(NetworkGameServicesTest, ARefusedTokenSignsInAgainOnce) {
+    services->ReportScore("board", 7, {}, {});
+    Frames(1);
+    Reply(Token("old"));
+    Reply(Answer(401, {{"error", "bad_token"}, {"reason", "expired"}}));
+    const HttpRequest again = Reply(Token("new"));
+    EXPECT_EQ(again.path, "/v1/signin");
+    const HttpRequest report = Reply(Answer(200));
+    EXPECT_EQ(report.token, "new");
+    EXPECT_EQ(services->outboxSize(), 0u);
+}
+
+TEST_F(NetworkGameServicesTest, LoadsGiveRanksOrAnErrorWithoutScores) {
+    std::vector<platform::LeaderboardLoadResult> results;
+    auto load = [&] {
+        services->LoadScores(
+            {"board", platform::LeaderboardUserScope::Global, platform::LeaderboardTimeScope::Week,
+             4},
+            [&results](const platform::LeaderboardLoadResult& r) { results.push_back(r); });
+        Frames(1);
+    };
+    load();
+    Reply(Token());
+    const HttpRequest get = Reply(Answer(
+        200, {{"top", {{{"rank", 1}, {"playerId", "p:bob"}, {"name", "Bob"}, {"score", 90}}}},
+              {"me", {{"rank", 1200000}, {"score", 4}}}}));
+    EXPECT_EQ(get.path, "/v1/boards/board?scope=week&top=4");
+    load();
+    Reply(Answer(0));
+    ASSERT_EQ(results.size(), 2u);
+    ASSERT_TRUE(results[0].scores && results[0].localPlayerScore);
+    EXPECT_EQ((*results[0].scores)[0].player.alias, "Bob");
+    EXPECT_EQ(results[0].localPlayerScore->rank, 1200000);
+    EXPECT_EQ(results[0].localPlayerScore->player.alias, "Ada");
+    EXPECT_FALSE(results[1].scores);
+    EXPECT_NE(results[1].error.find("cannot be reached"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The game server against a real Redis: boards and ranks, the weekly rollover on the server's
+// clock, the refusals of bad calls, the rate limit, reports counted once, achievements, CORS.
+#include "server/GameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <thread>
+
+#include "ServerProcesses.h"
+#include "server/ServerWeek.h"
+#include "server/TokenSigner.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr const char* kSecret = "test-secret-0123456789abcdef-0123456789";
+constexpr const char* kBoard = "quillbop.score";
+// Thursday 2026-12-24 12:00:00 UTC.
+constexpr int64_t kThursdayNoon = 1798113600;
+
+struct Reply {
+    int status = 0;
+    json body;
+    std::string header(const std::string& name) const {
+        auto it = headers.find(name);
+        return it == headers.end() ? std::string() : it->second;
+    }
+    httplib::Headers headers;
+};
+
+class GameServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("qb-server-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        redis_ = std::make_unique<qbtest::RedisServer>(dir_);
+        ASSERT_TRUE(redis_->ready()) << "redis-server did not start";
+        StartServer({"https://play.example"});
+    }
+    void TearDown() override { StopServer(); }
+
+    void StartServer(std::vector<std::string> origins) {
+        server::ServerSettings s;
+        s.listenHost = "127.0.0.1";
+        s.listenPort = 0;
+        s.redisHost = "127.0.0.1";
+        s.redisPort = redis_->port();
+        s.secret = kSecret;
+        s.allowedOrigins = std::move(origins);
+        server_ = std::make_unique<server::GameServer>(s, [this] { return now_.load(); });
+        std::string error;
+        port_ = server_->Bind(&error);
+        ASSERT_GT(port_, 0) << error;
+        thread_ = std::thread([this] { server_->Serve(); });
+    }
+    void StopServer() {
+        if (server_)
+            server_->Stop();
+        if (thread_.joinable())
+            thread_.join();
+        server_.reset();
+    }
+
+    Reply Call(const std::string& method, const std::string& path, const std::string& body = {},
+               const std::string& token = {}, httplib::Headers headers = {}) {
+        httplib::Client c("127.0.0.1", port_);
+        c.set_read_timeout(20);
+        if (!token.empty())
+            headers.emplace("Authorization", "Bearer " + token);
+        httplib::Result r = method == "GET"       ? c.Get(path, headers)
+                            : method == "OPTIONS" ? c.Options(path, headers)
+                                                  : c.Post(path, headers, body, "application/json");
+        Reply out;
+        if (!r)
+            return out;
+        out.status = r->status;
+        out.headers = r->headers;
+        out.body = json::parse(r->body, nullptr, false);
+        return out;
+    }
+    std::string SignIn(const std::string& id, const std::string& name,
+                       const std::string& secret = "device-secret-aaaaaaaaaaaaaaaaaaaaaaaaaa") {
+        Reply r = Call("POST", "/v1/signin",
+                       json{{"playerId", id}, {"secret", secret}, {"name", name}}.dump());
+        EXPECT_EQ(r.status, 200) << r.body.dump();
+        return r.body.value("token", "");
+    }
+    Reply Report(const std::string& token, json score, json extra = json::object()) {
+        extra["score"] = std::move(score);
+        return Call("POST", std::string("/v1/boards/") + kBoard + "/scores", extra.dump(), token);
+    }
+    Reply Board(const std::string& token, const std::string& scope, int top = 3) {
+        return Call(
+            "GET",
+            std::string("/v1/boards/") + kBoard + "?scope=" + scope + "&top=" + std::to_string(top),
+            {}, token);
+    }
+
+    fs::path dir_;
+    std::unique_ptr<qbtest::RedisServer> redis_;
+    std::unique_ptr<server::GameServer> server_;
+    std::thread thread_;
+    std::atomic<int64_t> now_{kThursdayNoon};
+    int port_ = 0;
+};
+
+TEST_F(GameServerTest, TwoPlayersGetTheirScoresAndRanks) {
+    const std::string ada = SignIn("p:ada", "Ada");
+    const std::string bob = SignIn("p:bob", "Bob Ünal");
+    EXPECT_EQ(Report(ada, 150).status, 200);
+    Reply b = Report(bob, 300);
+    ASSERT_EQ(b.status, 200);
+    EXPECT_EQ(b.body["allTime"], (json{{"score", 300}, {"rank", 1}}));
+    // A lower score keeps the best.
+    Reply a = Report(ada, 100);
+    EXPECT_EQ(a.body["allTime"], (json{{"score", 150}, {"rank", 2}}));
+    EXPECT_EQ(a.body["week"], (json{{"score", 150}, {"rank", 2}}));
+
+    for (const char* scope : {"all", "week"}) {
+        SCOPED_TRACE(scope);
+        Reply board = Board(ada, scope);
+        ASSERT_EQ(board.status, 200);
+        ASSERT_EQ(board.body["top"].size(), 2u);
+        EXPECT_EQ(board.body["top"][0],
+                  (json{{"rank", 1}, {"playerId", "p:bob"}, {"name", "Bob Ünal"}, {"score", 300}}));
+        EXPECT_EQ(board.body["top"][1]["name"], "Ada");
+        EXPECT_EQ(board.body["me"]["rank"], 2);
+        EXPECT_EQ(board.body["me"]["score"], 150);
+    }
+    // Top 1 still gives the caller's own rank below it.
+    Reply one = Board(ada, "all", 1);
+    EXPECT_EQ(one.body["top"].size(), 1u);
+    EXPECT_EQ(one.body["me"]["rank"], 2);
+    // A player without a score has no entry.
+    EXPECT_TRUE(Board(SignIn("p:cid", "Cid"), "week").body["me"].is_null());
+}
+
+TEST_F(GameServerTest, TheWeeklyBoardRollsOverAtSundayMidnightUtc) {
+    const int64_t weekStart = server::ServerWeek::StartOf(kThursdayNoon);
+    ASSERT_EQ(server::ServerWeek::Label(weekStart), "2026-12-20");
+    const int64_t nextWeek = weekStart + server::ServerWeek::kSeconds;
+    now_ = nextWeek - 1;  // Saturday 23:59:59
+    const std::string ada = SignIn("p:ada", "Ada");
+    ASSERT_EQ(Report(ada, 500).status, 200);
+    EXPECT_EQ(Board(ada, "week").body["me"]["score"], 500);
+    // The week's key goes once the week (and an hour for late readers) is over.
+    const long long ttl = std::stoll(redis_->Cli("TTL 'qb:board:{quillbop.score}:week:2026-12-20'")
+                                         .substr(std::string("(integer) ").size()));
+    EXPECT_GT(ttl, 0);
+    EXPECT_LE(ttl, 3601);
+
+    now_ = nextWeek;  // Sunday 00:00:00: a new week
+    Reply week = Board(ada, "week");
+    EXPECT_EQ(week.body["weekStart"], "2026-12-27");
+    EXPECT_TRUE(week.body["top"].empty());
+    EXPECT_TRUE(week.body["me"].is_null());
+    EXPECT_EQ(Board(ada, "all").body["me"]["score"], 500);
+    Reply r = Report(ada, 20);
+    EXPECT_EQ(r.body["week"], (json{{"score", 20}, {"rank", 1}}));
+    EXPECT_EQ(r.body["allTime"]["score"], 500);
+}
+
+TEST_F(GameServerTest, RefusesWhatIsNotAllowed) {
+    const std::string ada = SignIn("p:ada", "Ada");
+    const std::string board = std::string("/v1/boards/") + kBoard;
+    const std::string foreign = server::TokenSigner("another-secret-0123456789abcdefghij")
+                                    .Issue("p:ada", kThursdayNoon + 3600);
+    const std::string expired = server::TokenSigner(kSecret).Issue("p:ada", kThursdayNoon - 1);
+    std::string altered = ada;
+    altered[2] = 'x';  // p:xda with Ada's signature
+    auto signin = [](const std::string& id, const std::string& name,
+                     const std::string& secret = "device-secret-bbbbbbbbbbbbbbbbbbbbbbbbbb") {
+        return json{{"playerId", id}, {"secret", secret}, {"name", name}}.dump();
+    };
+    // Bytes JSON cannot carry are refused before any field is read.
+    auto raw = [](const std::string& name) {
+        return R"({"playerId":"p:eve","secret":"device-secret-bbbbbbbbbbbbbbbbbbbbbbbbbb","name":")" +
+               name + "\"}";
+    };
+    struct Case {
+        const char* name;
+        std::string method, path, body, token;
+        int status;
+        const char* error;
+    } const cases[] = {
+        {"no token", "POST", board + "/scores", R"({"score":1})", "", 401, "no_token"},
+        {"altered token", "POST", board + "/scores", R"({"score":1})", altered, 401, "bad_token"},
+        {"token of another secret", "GET", board, "", foreign, 401, "bad_token"},
+        {"expired token", "GET", "/v1/achievements", "", expired, 401, "bad_token"},
+        {"another player's id", "POST", board + "/scores", R"({"score":1,"playerId":"p:bob"})", ada,
+         403, "not_your_score"},
+        {"another device's player", "POST", "/v1/signin", signin("p:ada", "Ada"), "", 403,
+         "player_taken"},
+        {"name with a control character", "POST", "/v1/signin", signin("p:eve", "E\tve"), "", 400,
+         "bad_name"},
+        {"name not UTF-8", "POST", "/v1/signin", raw("Ev\xc3"), "", 400, "bad_json"},
+        {"overlong UTF-8 name", "POST", "/v1/signin", raw("\xc0\xafve"), "", 400, "bad_json"},
+        {"name with a C1 control", "POST", "/v1/signin", signin("p:eve", "E\xc2\x85ve"), "", 400,
+         "bad_name"},
+        {"name of 65 characters", "POST", "/v1/signin", signin("p:eve", std::string(65, 'e')), "",
+         400, "bad_name"},
+        {"empty name", "POST", "/v1/signin", signin("p:eve", ""), "", 400, "bad_name"},
+        {"bad player id", "POST", "/v1/signin", signin("p eve", "Eve"), "", 400, "bad_player_id"},
+        {"short device secret", "POST", "/v1/signin", signin("p:eve", "Eve", "short"), "", 400,
+         "bad_secret"},
+        {"negative score", "POST", board + "/scores", R"({"score":-1})", ada, 400,
+         "score_out_of_range"},
+        {"score above the range", "POST", board + "/scores", R"({"score":1000000000})", ada, 400,
+         "score_out_of_range"},
+        {"huge score", "POST", board + "/scores", R"({"score":18446744073709551615})", ada, 400,
+         "score_out_of_range"},
+        {"fractional score", "POST", board + "/scores", R"({"score":1.5})", ada, 400, "bad_score"},
+        {"score as text", "POST", board + "/scores", R"({"score":"12"})", ada, 400, "bad_score"},
+        {"not JSON", "POST", board + "/scores", "score=12", ada, 400, "bad_json"},
+        {"oversized body", "POST", board + "/scores",
+         R"({"score":1,"pad":")" + std::string(5000, 'x') + "\"}", ada, 413, "body_too_large"},
+        {"unknown board", "GET", "/v1/boards/other.board", "", ada, 404, "no_board"},
+        {"bad scope", "GET", board + "?scope=month", "", ada, 400, "bad_scope"},
+        {"too many rows", "GET", board + "?top=101", "", ada, 400, "bad_top"},
+        {"unknown achievement", "POST", "/v1/achievements/quillbop.1point", R"({"percent":100})",
+         ada, 404, "no_achievement"},
+        {"percent above 100", "POST", "/v1/achievements/quillbop.10points", R"({"percent":101})",
+         ada, 400, "bad_percent"},
+        {"no such route", "GET", "/v1/players", "", ada, 404, "not_found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply r = Call(c.method, c.path, c.body, c.token);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body.value("error", ""), c.error) << r.body.dump();
+        EXPECT_FALSE(r.body.value("reason", "").empty());
+    }
+    // Nothing refused reached the board.
+    EXPECT_TRUE(Board(ada, "all").body["top"].empty());
+}
+
+TEST_F(GameServerTest, ReportsAreLimitedToTenAMinutePerPlayer) {
+    now_ = kThursdayNoon - kThursdayNoon % 60;
+    const std::string ada = SignIn("p:ada", "Ada");
+    const std::string bob = SignIn("p:bob", "Bob");
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_EQ(Report(ada, i).status, 200) << i;
+    Reply limited = Report(ada, 999);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.body["error"], "rate_limited");
+    EXPECT_FALSE(limited.header("Retry-After").empty());
+    EXPECT_EQ(Report(bob, 5).status, 200);  // another player is not held back
+    EXPECT_EQ(Board(ada, "all").body["me"]["score"], 10);
+    now_ += 60;
+    EXPECT_EQ(Report(ada, 11).status, 200);
+}
+
+TEST_F(GameServerTest, AReportSentTwiceCountsOnce) {
+    const std::string ada = SignIn("p:ada", "Ada");
+    const json id = {{"reportId", "r-1"}};
+    EXPECT_FALSE(Report(ada, 40, id).body["duplicate"].get<bool>());
+    Reply again = Report(ada, 40, id);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_TRUE(again.body["duplicate"].get<bool>());
+    EXPECT_EQ(again.body["allTime"]["rank"], 1);
+    EXPECT_EQ(redis_->Cli("HGET 'qb:player:{p:ada}' reports"), "\"1\"");
+}
+
+TEST_F(GameServerTest, RequestTextIsStoredAsItStands) {
+    // Quotes, spaces and command words in a name are data, never part of a command.
+    const std::string name = "a\" b' FLUSHALL $1 * {x}";
+    const std::string ada = SignIn("p:ada", name);
+    ASSERT_EQ(Report(ada, 7).status, 200);
+    EXPECT_EQ(Board(ada, "all").body["top"][0]["name"], name);
+    EXPECT_EQ(redis_->Cli("ZCARD 'qb:board:{quillbop.score}:all'"), "(integer) 1");
+}
+
+TEST_F(GameServerTest, AchievementsKeepTheBestProgressAndTheShareOfPlayers) {
+    const std::string ada = SignIn("p:ada", "Ada");
+    const std::string bob = SignIn("p:bob", "Bob");
+    const std::string path = "/v1/achievements/quillbop.10points";
+    EXPECT_EQ(Call("POST", path, R"({"percent":100})", ada).status, 200);
+    EXPECT_EQ(Call("POST", path, R"({"percent":100})", ada).status, 200);  // counted once
+    EXPECT_EQ(Call("POST", path, R"({"percent":40})", bob).status, 200);
+    Reply lower = Call("POST", path, R"({"percent":10})", bob);
+    EXPECT_EQ(lower.body["percent"], 40.0);
+    for (const auto& [token, percent] : {std::pair{ada, 100.0}, std::pair{bob, 40.0}}) {
+        Reply list = Call("GET", "/v1/achievements", {}, token);
+        ASSERT_EQ(list.status, 200);
+        ASSERT_EQ(list.body["achievements"].size(), 11u);
+        const json& first = list.body["achievements"][0];
+        EXPECT_EQ(first["id"], "quillbop.10points");
+        EXPECT_EQ(first["percent"], percent);
+        EXPECT_EQ(first["completed"], percent >= 100.0);
+        EXPECT_EQ(first["playersPercent"], 50.0);
+    }
+}
+
+TEST_F(GameServerTest, CrossOriginCallsOnlyForAllowedOrigins) {
+    const std::string ada = SignIn("p:ada", "Ada");
+    struct Case {
+        const char* name;
+        const char* origin;
+        int preflight;
+        const char* allowed;
+    } const cases[] = {
+        {"allowed origin", "https://play.example", 204, "https://play.example"},
+        {"other origin", "https://evil.example", 403, ""},
+        {"allowed host on another scheme", "http://play.example", 403, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply pre = Call("OPTIONS", "/v1/signin", {}, {},
+                         {{"Origin", c.origin}, {"Access-Control-Request-Method", "POST"}});
+        EXPECT_EQ(pre.status, c.preflight);
+        Reply get = Call("GET", "/v1/achievements", {}, ada, {{"Origin", c.origin}});
+        EXPECT_EQ(get.status, 200);
+        EXPECT_EQ(get.header("Access-Control-Allow-Origin"), c.allowed);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The browser build against the game server that serves it (see server.mjs): a throwaway
+# redis-server and quillbop-server --web on free loopback ports. Exit 77 (skipped) when there
+# is no browser build.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+web="${1:?web build folder}"
+server="${2:?quillbop-server binary}"
+if [ ! -f "$web/quillbop.html" ]; then
+  echo "web server test: no browser build in $web (make web builds it)"
+  exit 77
+fi
+if [ ! -d "$here/node_modules/playwright-core" ]; then
+  (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+dir=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+redis_port=$(free_port)
+redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly no --dir "$dir" \
+  --daemonize no >"$dir/redis.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break; sleep 0.1; done
+port=$(free_port)
+QUILLBOP_SERVER_SECRET=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n') \
+  "$server" --listen "127.0.0.1:$port" --redis "127.0.0.1:$redis_port" --web "$web" \
+  >"$dir/server.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do curl -sf "http://127.0.0.1:$port/v1/health" >/dev/null && break; sleep 0.1; done
+node "$here/server.mjs" "http://127.0.0.1:$port" "$redis_port" "${QB_CHROMIUM:?set QB_CHROMIUM}"
