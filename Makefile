@@ -1,6 +1,9 @@
 # Entry points for a fresh machine: `make run` plays, `make test` runs every test.
 JOBS ?= $(shell nproc)
 PORT ?= 8080
+# Under CI (CI set and not "false") warnings are errors in every native tree, also one that was
+# configured before without it.
+CI_FLAGS := $(if $(filter-out false,$(CI)),-DQB_WERROR=ON)
 
 .PHONY: deps run run-headless server bench-server test build-game build-release build-debug web-check web web-deps web-only serve bench bench-window screenshots format clean
 
@@ -8,7 +11,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build-release: deps
-	cmake --preset release >/dev/null
+	cmake --preset release $(CI_FLAGS) >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
 # Only what playing needs: the game and the sounds and images it loads at run time.
@@ -17,7 +20,7 @@ build-game: deps
 	cmake --build --preset release --target quillbop qb_generated_assets -j $(JOBS)
 
 build-debug: deps
-	cmake --preset debug >/dev/null
+	cmake --preset debug $(CI_FLAGS) >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
 run: build-game
@@ -36,10 +39,12 @@ bench-server: build-release
 	bash bench/server_load.sh build/release/quillbop-server
 
 # The browser build is part of the tests: ctest plays it in Chromium. Its generated sounds
-# and images come from the debug tree just built.
-test: build-debug
+# and images come from the debug tree just built. The release tree runs its tests too: the
+# optimiser raises warnings of its own, and memory is soaked (soak_short) only there.
+test: build-debug build-release
 	$(MAKE) web-only GENERATED=build/debug/generated-assets
 	ctest --preset debug -j $(JOBS)
+	ctest --preset release -j $(JOBS)
 
 # The game for phones' browsers: build/web/quillbop.html (+ .js, .wasm, .data).
 GENERATED ?= build/release/generated-assets

@@ -1,4 +1,5 @@
-# The desktop window and GPU backend (SDL2 + OpenGL ES 3.0), its packaging and its checks.
+# The desktop window and GPU backend (SDL2 + OpenGL ES 3.0), its packaging and its checks
+# (the icon and the renderer check are drawn by tools/CMakeLists.txt).
 # Only the game's executable links it; the portable libraries and their tests never see SDL.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QB_SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -17,30 +18,6 @@ set_source_files_properties(${PROJECT_SOURCE_DIR}/src/engine/render/gl/StbImplem
                             PROPERTIES COMPILE_OPTIONS "-w;-fno-sanitize=all")
 target_link_libraries(quillbop PRIVATE qb_backend)
 
-# The icon is drawn at build time by our own tool.
-add_executable(qb_make_icon ${PROJECT_SOURCE_DIR}/tools/make_icon/MakeIcon.cpp)
-target_include_directories(qb_make_icon SYSTEM PRIVATE ${QB_STB_INCLUDE})
-target_link_libraries(qb_make_icon PRIVATE qb_options)
-set(QB_ICON ${CMAKE_BINARY_DIR}/packaging/com.quillbop.Quillbop.png)
-add_custom_command(OUTPUT ${QB_ICON}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-                   COMMAND qb_make_icon ${QB_ICON} 256
-                   DEPENDS qb_make_icon
-                   COMMENT "Drawing the application icon")
-add_custom_target(qb_icon ALL DEPENDS ${QB_ICON})
-# The browser build's app icons (its manifest names them), packed by cmake/Web.cmake.
-set(QB_WEB_ICON_DIR ${CMAKE_BINARY_DIR}/generated-web)
-set(QB_WEB_ICONS ${QB_WEB_ICON_DIR}/icon-192.png ${QB_WEB_ICON_DIR}/icon-512.png
-                 ${QB_WEB_ICON_DIR}/icon-maskable-512.png)
-add_custom_command(OUTPUT ${QB_WEB_ICONS}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${QB_WEB_ICON_DIR}
-                   COMMAND qb_make_icon ${QB_WEB_ICON_DIR}/icon-192.png 192
-                   COMMAND qb_make_icon ${QB_WEB_ICON_DIR}/icon-512.png 512
-                   COMMAND qb_make_icon ${QB_WEB_ICON_DIR}/icon-maskable-512.png 512 maskable
-                   DEPENDS qb_make_icon
-                   COMMENT "Drawing the browser build's app icons")
-add_custom_target(qb_web_icons ALL DEPENDS ${QB_WEB_ICONS})
-
 include(GNUInstallDirs)
 install(TARGETS quillbop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quillbop/assets)
@@ -48,12 +25,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.quillbop.Quillbop.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/com.quillbop.Quillbop.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${QB_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
-
-# A look at the renderer alone, with a scene built from engine components.
-add_executable(qb_render_scene ${PROJECT_SOURCE_DIR}/tools/render_scene/RenderScene.cpp)
-target_link_libraries(qb_render_scene PRIVATE qb_backend)
-target_compile_definitions(qb_render_scene PRIVATE QB_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
 # Checks of what is shipped: the desktop entry, the AppStream data and an installed tree.
 find_program(QB_DESKTOP_FILE_VALIDATE desktop-file-validate)
@@ -62,18 +33,16 @@ if(QB_DESKTOP_FILE_VALIDATE)
   add_test(NAME packaging.desktop_file
            COMMAND ${QB_DESKTOP_FILE_VALIDATE}
                    ${PROJECT_SOURCE_DIR}/packaging/com.quillbop.Quillbop.desktop)
+  set_tests_properties(packaging.desktop_file PROPERTIES LABELS packaging)
 endif()
 if(QB_APPSTREAMCLI)
   add_test(NAME packaging.metainfo
            COMMAND ${QB_APPSTREAMCLI} validate --no-net
                    ${PROJECT_SOURCE_DIR}/packaging/com.quillbop.Quillbop.metainfo.xml)
+  set_tests_properties(packaging.metainfo PROPERTIES LABELS packaging)
 endif()
 add_test(NAME packaging.install
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
                  -DPREFIX=${CMAKE_BINARY_DIR}/install-check
                  -P ${PROJECT_SOURCE_DIR}/packaging/CheckInstall.cmake)
-
-# Screenshots of every screen at several screen shapes in one picture (make screenshots).
-add_executable(qb_contact_sheet ${PROJECT_SOURCE_DIR}/tools/contact_sheet/ContactSheet.cpp)
-target_include_directories(qb_contact_sheet SYSTEM PRIVATE ${QB_STB_INCLUDE})
-target_link_libraries(qb_contact_sheet PRIVATE qb_options)
+set_tests_properties(packaging.install PROPERTIES LABELS packaging)

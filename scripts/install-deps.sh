@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential g++ cmake ninja-build pkg-config ccache clang-format
+  build-essential g++ cmake ninja-build pkg-config ccache clang-format python3
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsodium-dev libcli11-dev libfmt-dev libglm-dev
   emscripten fonttools

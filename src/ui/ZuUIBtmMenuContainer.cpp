@@ -20,12 +20,8 @@ void ZuUIBtmMenuContainer::Show() {
         return;
     isShown_ = true;
     gameObject().SetActive(true);
-    engine().tweens().CancelAll(&gameObject());
     canvasGroup->alpha = 0.0f;
-    engine()
-        .tweens()
-        .Value(&gameObject(), 0.0f, 1.0f, 0.3f, [this](float v) { canvasGroup->alpha = v; })
-        .SetUseRealTime(true);
+    engine().tweens().Fade(*canvasGroup, 1.0f, 0.3f).SetFrom(0.0f).SetUseRealTime(true);
     if (dailyRewardBtn)
         dailyRewardBtn->Show();
     if (dailyChallengeBtn)
@@ -39,7 +35,8 @@ void ZuUIBtmMenuContainer::Hide() {
     engine().tweens().CancelAll(&gameObject());
     engine()
         .tweens()
-        .Value(&gameObject(), 1.0f, 0.0f, 0.3f, [this](float v) { canvasGroup->alpha = v; })
+        .Fade(*canvasGroup, 0.0f, 0.3f)
+        .SetFrom(1.0f)
         .SetUseRealTime(true)
         .SetOnComplete([this] { gameObject().SetActive(false); });
     if (dailyRewardBtn)

@@ -41,10 +41,9 @@ void ZuUINaviCoinAddContainer::AddCoin(int addValue) {
 
 void ZuUINaviCoinAddContainer::Show() {
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
     const float from = canvasGroup->alpha;
-    tw.Value(&gameObject(), from, 1.0f, (1.0f - from) * FadeDuraion,
-             [this](float v) { canvasGroup->alpha = v; })
+    tw.Fade(*canvasGroup, 1.0f, (1.0f - from) * FadeDuraion)
+        .SetFrom(from)
         .SetEase(engine::Ease::OutQuad)
         .SetOnComplete([this] { Hide(); });
 }
@@ -52,7 +51,8 @@ void ZuUINaviCoinAddContainer::Show() {
 void ZuUINaviCoinAddContainer::Hide() {
     engine()
         .tweens()
-        .Value(&gameObject(), 1.0f, 0.0f, FadeDuraion, [this](float v) { canvasGroup->alpha = v; })
+        .Fade(*canvasGroup, 0.0f, FadeDuraion)
+        .SetFrom(1.0f)
         .SetEase(engine::Ease::InQuad)
         .SetDelay(3.0f);
 }

@@ -33,10 +33,7 @@ void ZuUIResultContinueVideoADBtn::Show(float delay) {
     SetCovered(true);
     canvasGroup->alpha = 0.0f;
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
-    tw.Value(&gameObject(), 0.0f, 1.0f, ShowDuration, [this](float a) {
-          canvasGroup->alpha = a;
-      }).SetDelay(delay);
+    tw.Fade(*canvasGroup, 1.0f, ShowDuration).SetFrom(0.0f).SetDelay(delay);
     const ZuGameManager* gm = ZuGameManager::Instance;
     if (gm && gm->rewardVideoContinueCount < ZuGameManager::MaxRewardVideoContinueCount &&
         gm->continueCount <= ZuGameManager::MaxContinueCount - 1)

@@ -29,7 +29,7 @@ void ZuUIResultCurrScoreContainer::Create() {
 void ZuUIResultCurrScoreContainer::Show() {
     engine::TweenManager& tw = engine().tweens();
     canvasGroup->alpha = 0.0f;
-    tw.Value(&gameObject(), 0.0f, 1.0f, ShowDuration, [this](float a) { canvasGroup->alpha = a; });
+    tw.Fade(*canvasGroup, 1.0f, ShowDuration).SetFrom(0.0f);
     transform().SetLocalScale({1.5f, 2.0f, 1.0f});
     tw.Scale(transform(), glm::vec3(1.0f), ShowDuration);
     engine().routines().Start(this, kScore, EnuScore(ScoreDelay));

@@ -43,7 +43,7 @@ void ZuUIResultLeaderboardContainer::Show() {
     UpdateItemData();
     engine::TweenManager& tw = engine().tweens();
     canvasGroup->alpha = 0.0f;
-    tw.Value(&gameObject(), 0.0f, 1.0f, ShowDuration, [this](float a) { canvasGroup->alpha = a; });
+    tw.Fade(*canvasGroup, 1.0f, ShowDuration).SetFrom(0.0f);
     transform().SetLocalScale({1.1f, 2.0f, 1.0f});
     tw.Scale(transform(), glm::vec3(1.0f), ShowDuration).SetEase(engine::Ease::OutBack);
 }

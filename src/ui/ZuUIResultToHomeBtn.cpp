@@ -16,10 +16,7 @@ void ZuUIResultToHomeBtn::Create() {
 void ZuUIResultToHomeBtn::Show(float delay) {
     canvasGroup->alpha = 0.0f;
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
-    tw.Value(&gameObject(), 0.0f, 1.0f, ShowDuration, [this](float a) {
-          canvasGroup->alpha = a;
-      }).SetDelay(delay);
+    tw.Fade(*canvasGroup, 1.0f, ShowDuration).SetFrom(0.0f).SetDelay(delay);
 }
 
 void ZuUIResultToHomeBtn::Hide() {

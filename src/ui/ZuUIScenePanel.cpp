@@ -29,9 +29,8 @@ void ZuUIScenePanel::Show() {
     ZuUITrace::Panel(engine(), gameObject(), true);
     SetAlpha(0.0f);
     engine::TweenManager& tw = engine().tweens();
-    tw.CancelAll(&gameObject());
-    tw.Value(&gameObject(), 0.0f, 1.0f, ZuGameManager::UIFadeDuration,
-             [this](float v) { SetAlpha(v); })
+    tw.Fade(*canvasGroup, 1.0f, ZuGameManager::UIFadeDuration)
+        .SetFrom(0.0f)
         .SetUseRealTime(ignoreTimeScale)
         .SetOnComplete([this] {
             if (ZuUIScreenBlockBtn::Instance)
@@ -47,8 +46,8 @@ void ZuUIScenePanel::Hide(bool removeShownScenePanelStack) {
     ZuUITrace::Panel(engine(), gameObject(), false);
     engine::TweenManager& tw = engine().tweens();
     tw.CancelAll(&gameObject());
-    tw.Value(&gameObject(), 1.0f, 0.0f, ZuGameManager::UIFadeDuration,
-             [this](float v) { SetAlpha(v); })
+    tw.Fade(*canvasGroup, 0.0f, ZuGameManager::UIFadeDuration)
+        .SetFrom(1.0f)
         .SetUseRealTime(ignoreTimeScale)
         .SetOnComplete([this] {
             OnFinishHide();

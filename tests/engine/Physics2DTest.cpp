@@ -19,6 +19,13 @@
 // Counts allocations of the whole test binary, so steady-state loops can prove they make none.
 std::atomic<long> gQbAllocations{0};
 
+// Where GCC inlines these replacements at -O3 it takes their malloc and free for a new/free
+// mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t n) {
     ++gQbAllocations;
     if (void* p = std::malloc(n ? n : 1))
@@ -31,6 +38,9 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 using engine::CapsuleDirection;

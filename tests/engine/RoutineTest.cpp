@@ -354,6 +354,9 @@ TEST_F(RoutineTest, AStaleIdDoesNotStopTheSlotsNextRoutine) {
     EXPECT_FALSE(runner.Stop(first));
     EXPECT_TRUE(runner.IsRunning(second));
     EXPECT_FALSE(secondExited);
+    // Ended here, not by the fixture's runner after this body: its guard writes to a local.
+    EXPECT_TRUE(runner.Stop(second));
+    EXPECT_TRUE(secondExited);
 }
 
 Routine CountsAsks(int* asks, bool* done) {

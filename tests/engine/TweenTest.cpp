@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 namespace {
@@ -315,6 +316,105 @@ const RuleCase kRules[] = {
 
 TEST(TweenTest, Rules) {
     for (const RuleCase& c : kRules) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        c.run(rig);
+    }
+}
+
+// Fades: a canvas group's alpha is a channel of its own.
+const RuleCase kFades[] = {
+    {"a fade starts from the group's alpha when its delay ends and lands on the target",
+     [](Rig& r) {
+         CanvasGroup& g = r.a.AddComponent<CanvasGroup>();
+         g.alpha = 0.2f;
+         const TweenId id = r.tweens.Fade(g, 1.0f, 1.0f).SetDelay(0.5f).id();
+         r.Tick(0.25f);
+         g.alpha = 0.6f;
+         r.Tick(0.25f);
+         EXPECT_FLOAT_EQ(g.alpha, 0.6f);
+         r.Tick(0.5f);
+         EXPECT_FLOAT_EQ(g.alpha, 0.8f);
+         r.Tick(0.5f);
+         EXPECT_EQ(g.alpha, 1.0f);
+         EXPECT_FALSE(r.tweens.IsRunning(id));
+     }},
+    {"SetFrom forces the start, and onUpdate gets the alpha",
+     [](Rig& r) {
+         CanvasGroup& g = r.a.AddComponent<CanvasGroup>();
+         float seen = -1.0f;
+         r.tweens.Fade(g, 0.0f, 2.0f).SetFrom(0.8f).SetOnUpdate([&seen](float v) { seen = v; });
+         r.Tick(0.5f);
+         EXPECT_FLOAT_EQ(g.alpha, 0.6f);
+         EXPECT_FLOAT_EQ(seen, 0.6f);
+     }},
+    {"a new fade replaces the group's last one, even while it waits in its delay",
+     [](Rig& r) {
+         CanvasGroup& g = r.a.AddComponent<CanvasGroup>();
+         g.alpha = 1.0f;
+         const TweenId out = r.tweens.Fade(g, 0.0f, 1.0f).SetOnComplete(r.CountComplete()).id();
+         r.Tick(0.5f);
+         EXPECT_FLOAT_EQ(g.alpha, 0.5f);
+         const TweenId in = r.tweens.Fade(g, 1.0f, 0.5f).SetDelay(1.0f).id();
+         EXPECT_FALSE(r.tweens.IsRunning(out));
+         r.Tick(1.0f);
+         EXPECT_FLOAT_EQ(g.alpha, 0.5f) << "the old fade writes no more";
+         r.Tick(0.25f);
+         EXPECT_FLOAT_EQ(g.alpha, 0.75f);
+         r.Tick(0.25f);
+         EXPECT_EQ(g.alpha, 1.0f);
+         EXPECT_FALSE(r.tweens.IsRunning(in));
+         EXPECT_EQ(r.completes, 0) << "a replaced fade never completes";
+     }},
+    {"replacing a fade leaves the object's other tweens running",
+     [](Rig& r) {
+         CanvasGroup& g = r.a.AddComponent<CanvasGroup>();
+         Transform& t = r.a.transform();
+         const TweenId scale = r.tweens.Scale(t, glm::vec3(3.0f), 1.0f).id();
+         const TweenId value = r.Float(0.0f, 10.0f, 1.0f).id();
+         r.tweens.Fade(g, 0.0f, 1.0f);
+         r.Tick(0.5f);
+         r.tweens.Fade(g, 1.0f, 1.0f);
+         EXPECT_TRUE(r.tweens.IsRunning(scale));
+         EXPECT_TRUE(r.tweens.IsRunning(value));
+         r.Tick(0.5f);
+         EXPECT_EQ(t.localScale(), glm::vec3(3.0f));
+         EXPECT_EQ(r.value, 10.0f);
+         EXPECT_FLOAT_EQ(g.alpha, 0.75f);
+     }},
+    {"value tweens that write the alpha do not replace a fade, nor a fade them",
+     [](Rig& r) {
+         CanvasGroup& g = r.a.AddComponent<CanvasGroup>();
+         const TweenId fade = r.tweens.Fade(g, 0.0f, 1.0f).id();
+         const TweenId value = r.Float(0.0f, 1.0f, 1.0f).id();
+         r.tweens.Fade(r.b.AddComponent<CanvasGroup>(), 0.0f, 1.0f);
+         EXPECT_TRUE(r.tweens.IsRunning(fade)) << "another group's fade is another channel";
+         EXPECT_TRUE(r.tweens.IsRunning(value));
+     }},
+    {"a fade belongs to the group's object",
+     [](Rig& r) {
+         CanvasGroup& g = r.a.AddComponent<CanvasGroup>();
+         const TweenId fade = r.tweens.Fade(g, 0.0f, 1.0f).id();
+         EXPECT_EQ(r.tweens.CancelAll(&r.b), 0);
+         EXPECT_TRUE(r.tweens.IsRunning(fade));
+         EXPECT_EQ(r.tweens.CancelAll(&r.a), 1);
+         EXPECT_FALSE(r.tweens.IsRunning(fade));
+     }},
+    {"a fade of real time goes on at time scale 0, one of game time waits",
+     [](Rig& r) {
+         CanvasGroup& real = r.a.AddComponent<CanvasGroup>();
+         CanvasGroup& game = r.b.AddComponent<CanvasGroup>();
+         r.tweens.Fade(real, 0.0f, 1.0f).SetUseRealTime(true);
+         r.tweens.Fade(game, 0.0f, 1.0f);
+         r.tweens.Tick(0.0f, 0.25f);
+         r.tweens.Tick(0.0f, 0.25f);
+         EXPECT_FLOAT_EQ(real.alpha, 0.5f);
+         EXPECT_FLOAT_EQ(game.alpha, 1.0f);
+     }},
+};
+
+TEST(TweenTest, Fades) {
+    for (const RuleCase& c : kFades) {
         SCOPED_TRACE(c.name);
         Rig rig;
         c.run(rig);

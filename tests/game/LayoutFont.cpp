@@ -1,4 +1,4 @@
-#include "game/LayoutFont.h"
+#include "LayoutFont.h"
 
 #include <stb_truetype.h>
 

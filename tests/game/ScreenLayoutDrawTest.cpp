@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "GameHarness.h"
 #include "LayoutFont.h"
 #include "engine/input/PointerTarget.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +35,7 @@
 #include "services/ads/ZuADInterstitialManager.h"
 #include "services/ads/ZuADRewardVideoManager.h"
 #include "services/gameservices/ZuGameServiceManager.h"
+#include "support/GameHarness.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUINaviBestScoreContainer.h"
 #include "ui/ZuUINaviCoinContainer.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "GameHarness.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ZuDataManager.h"
 #include "progression/ZuUICharacterItemBtn.h"
 #include "progression/ZuUICharacterScrollView.h"
+#include "support/GameHarness.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 
 #include <cerrno>
 
-#include "Fakes.h"
-#include "GameHarness.h"
 #include "engine/core/Log.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
@@ -14,6 +12,8 @@
 #include "platform/store/PlainStore.h"
 #include "platform/store/ProtectedStore.h"
 #include "platform/store/SaveFile.h"
+#include "support/Fakes.h"
+#include "support/GameHarness.h"
 
 namespace {
 using S = ZuGameState;

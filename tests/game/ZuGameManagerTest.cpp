@@ -2,13 +2,13 @@
 // the home offer and the rate prompt.
 #include <gtest/gtest.h>
 
-#include "Fakes.h"
-#include "GameHarness.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "platform/gif/GifRecorder.h"
 #include "platform/services/RatePrompt.h"
 #include "services/ads/ZuADBannerManager.h"
+#include "support/Fakes.h"
+#include "support/GameHarness.h"
 #include "ui/ZuUIScreenBlockBtn.h"
 
 namespace {

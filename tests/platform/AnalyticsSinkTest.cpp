@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "platform/TempDir.h"
+#include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "LogCapture.h"
-#include "TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {

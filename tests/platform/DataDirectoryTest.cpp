@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {

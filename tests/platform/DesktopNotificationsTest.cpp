@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/time/DeviceClock.h"
 #include "platform/services/DesktopNotifications.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "platform/gif/GifEncoder.h"
+#include "support/TempDir.h"
 
 namespace {
 using platform::GifEncodeJob;

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/ui/Image.h"
 #include "platform/gif/GifRingRecorder.h"
+#include "support/TempDir.h"
 
 namespace {
 using platform::GifRecorder;

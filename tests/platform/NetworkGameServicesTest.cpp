@@ -8,8 +8,8 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
-#include "TempDir.h"
 #include "engine/core/Engine.h"
+#include "support/TempDir.h"
 
 namespace {
 

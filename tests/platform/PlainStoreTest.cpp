@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
-#include "TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {

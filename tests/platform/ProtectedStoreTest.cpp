@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "LogCapture.h"
-#include "TempDir.h"
 #include "platform/anticheat/TamperDetector.h"
 #include "platform/store/AtomicFile.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {

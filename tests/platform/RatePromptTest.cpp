@@ -2,7 +2,6 @@
 // never after a rating or a refusal), what survives a restart, and the dialog's buttons.
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "platform/services/RatePromptDialog.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/store/PlainStore.h"
+#include "support/TempDir.h"
 
 namespace {
 using engine::DateTime;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "LogCapture.h"
-#include "TempDir.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/IsoDateTime.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {

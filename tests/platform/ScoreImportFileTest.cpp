@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "platform/gameservices/ScoreImportFile.h"
+#include "support/TempDir.h"
 
 namespace {
 

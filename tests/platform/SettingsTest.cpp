@@ -4,8 +4,8 @@
 
 #include <cctype>
 
-#include "LogCapture.h"
-#include "TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace platform {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <map>
 
-#include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "platform/desktop/DesktopShareSheet.h"
 #include "platform/services/UrlOpener.h"
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -16,6 +15,7 @@
 #include "platform/gameservices/LeaderboardWeek.h"
 #include "platform/gameservices/ScoreImportFile.h"
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
+#include "support/TempDir.h"
 
 namespace {
 using engine::DateTime;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "platform/anticheat/SpeedHackDetector.h"
+#include "support/LogCapture.h"
 
 namespace platform {
 namespace {

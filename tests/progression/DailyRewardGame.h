@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/ui/TextLabel.h"
-#include "game/GameHarness.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "platform/services/Notifications.h"
@@ -21,6 +20,7 @@
 #include "progression/ZuUIDailyRewardContentItem.h"
 #include "progression/ZuUIDailyRewardPanel.h"
 #include "services/ads/ZuADRewardVideoManager.h"
+#include "support/GameHarness.h"
 
 struct VideoStub : ZuADRewardVideoManager {
     bool ready = true;

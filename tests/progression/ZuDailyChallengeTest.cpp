@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/util/Random.h"
-#include "game/GameHarness.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "platform/localization/Localization.h"
@@ -20,6 +19,7 @@
 #include "progression/ZuUIDailyChallengeItemRewardBtn.h"
 #include "progression/ZuUIDailyChallengeNextContainer.h"
 #include "progression/ZuUIDailyChallengePanel.h"
+#include "support/GameHarness.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUIContainer.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/GameHarness.h"
 #include "services/ads/ZuADInterstitialManager.h"
 #include "services/ads/ZuADRewardVideoManager.h"
+#include "support/GameHarness.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "game/GameHarness.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "platform/services/RatePrompt.h"
+#include "support/GameHarness.h"
 
 namespace {
 using S = ZuGameState;

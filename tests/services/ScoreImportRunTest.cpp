@@ -6,8 +6,8 @@
 
 #include "app/App.h"
 #include "engine/core/Engine.h"
-#include "game/GameHarness.h"
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
+#include "support/GameHarness.h"
 
 namespace {
 

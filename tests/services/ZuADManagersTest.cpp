@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "AdFakes.h"
 #include "engine/core/Engine.h"
 #include "game/ZuDataManager.h"
-#include "services/AdFakes.h"
 #include "services/ads/ZuADBannerManager.h"
 #include "services/ads/ZuADInterstitialManager.h"
 #include "services/ads/ZuADRewardVideoManager.h"

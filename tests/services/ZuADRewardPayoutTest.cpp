@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "game/GameHarness.h"
+#include "AdFakes.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "platform/ads/AdNetwork.h"
-#include "services/AdFakes.h"
 #include "services/ads/ZuADRewardVideoManager.h"
+#include "support/GameHarness.h"
 
 namespace {
 

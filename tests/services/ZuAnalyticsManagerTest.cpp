@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/GameHarness.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "services/analytics/ZuAnalyticsSDK.h"
+#include "support/GameHarness.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUIScenePanel.h"
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "FakeGameServices.h"
-#include "game/GameHarness.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "services/ads/ZuADBannerManager.h"
 #include "services/gameservices/ZuGameServiceManager.h"
+#include "support/GameHarness.h"
 #include "ui/ZuUIResultLeaderboardContainer.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/App.h"
-#include "game/GameHarness.h"
 #include "game/ZuGameManager.h"
+#include "support/GameHarness.h"
 
 namespace {
 

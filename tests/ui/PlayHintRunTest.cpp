@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/GameHarness.h"
+#include "support/GameHarness.h"
 
 namespace {
 

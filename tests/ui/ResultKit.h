@@ -12,10 +12,10 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/Fakes.h"
-#include "game/GameHarness.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "support/Fakes.h"
+#include "support/GameHarness.h"
 #include "ui/ZuUIResultPanel.h"
 
 struct RecordingVideo : ZuADRewardVideoManager {

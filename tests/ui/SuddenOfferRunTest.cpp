@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameHarness.h"
+#include "support/GameHarness.h"
 
 namespace {
 

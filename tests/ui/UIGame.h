@@ -12,13 +12,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
-#include "game/GameHarness.h"
 #include "game/ZuGameManager.h"
 #include "platform/services/ShareSheet.h"
 #include "platform/services/UrlOpener.h"
 #include "services/ads/ZuADRewardVideoManager.h"
 #include "services/analytics/ZuAnalyticsManager.h"
 #include "services/gameservices/ZuGameServiceManager.h"
+#include "support/GameHarness.h"
 #include "ui/ZuUIContainer.h"
 #include "ui/ZuUIScenePanel.h"
 

@@ -3,6 +3,8 @@
 // must not pay twice.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ResultKit.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
@@ -141,67 +143,72 @@ TEST_F(ContinueTest, VideoThatBecomesAvailableUncoversWithinASecond) {
     EXPECT_EQ(Texts(kPrice).back(), "200") << "one video and one coin continue";
 }
 
-TEST_F(ContinueTest, TapsWhileLeavingAreRefused) {
-    struct Case {
-        const char* name;
-        const char* second;
-        S next;
-    } kCases[] = {
-        {"second coin tap pays nothing", kCoin, S::PlayBegin},
-        {"home tap keeps the paid continue", kClose, S::PlayBegin},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetCoins(1000);
-        ToOffer(3);
-        Tap(Child(kCoin));
-        ASSERT_EQ(GM().currGameState, S::ResultEnd);
-        Tap(Child(c.second));
-        EXPECT_EQ(Clicks().back(), "warning");
-        EXPECT_EQ(DM().GetCurrCoin(), 900);
-        EXPECT_EQ(GM().continueCount, 1);
-        EXPECT_EQ(GM().nextGameState, c.next);
-        ASSERT_TRUE(game->RunUntil(S::Play));
+struct LeavingTapCase {
+    const char* name;
+    const char* second;
+    S next;
+};
+
+class LeavingTapTest : public ContinueTest, public ::testing::WithParamInterface<LeavingTapCase> {};
+
+TEST_P(LeavingTapTest, TapsWhileLeavingAreRefused) {
+    const LeavingTapCase& c = GetParam();
+    SetCoins(1000);
+    ToOffer(3);
+    Tap(Child(kCoin));
+    ASSERT_EQ(GM().currGameState, S::ResultEnd);
+    Tap(Child(c.second));
+    EXPECT_EQ(Clicks().back(), "warning");
+    EXPECT_EQ(DM().GetCurrCoin(), 900);
+    EXPECT_EQ(GM().continueCount, 1);
+    EXPECT_EQ(GM().nextGameState, c.next);
+    ASSERT_TRUE(game->RunUntil(S::Play));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Continue, LeavingTapTest,
+    ::testing::Values(LeavingTapCase{"SecondCoinTapPaysNothing", kCoin, S::PlayBegin},
+                      LeavingTapCase{"HomeTapKeepsThePaidContinue", kClose, S::PlayBegin}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AppearingTapCase {
+    const char* name;
+    const char* button;
+    double after;  // seconds after the result screen begins
+    bool takes;
+};
+
+class AppearingTapTest : public ContinueTest,
+                         public ::testing::WithParamInterface<AppearingTapCase> {};
+
+// The coin button fades in from 0.6 s, the video button from 0.9 s (the screen block alone
+// covers only the first 0.3 s).
+TEST_P(AppearingTapTest, ButtonsTakeTapsOnlyOnceTheyHaveBegunToAppear) {
+    const AppearingTapCase& c = GetParam();
+    SetCoins(500);
+    RunToResult(3);
+    game->RunSeconds(c.after);
+    ASSERT_EQ(Child(c.button).GetComponent<engine::CanvasGroup>()->alpha > 0.0f, c.takes);
+    const int shows = video->shows;
+    Tap(Child(c.button));
+    EXPECT_EQ(Clicks().back(), c.takes ? "normal" : "warning");
+    const bool paid = DM().GetCurrCoin() < 500 || video->shows > shows;
+    EXPECT_EQ(paid, c.takes);
+    if (!c.takes) {
+        EXPECT_EQ(GM().continueCount, 0);
+        // Once it shows, the same button works.
+        game->RunSeconds(0.6);
+        Tap(Child(c.button));
+        EXPECT_EQ(Clicks().back(), "normal");
     }
 }
 
-TEST_F(ContinueTest, ButtonsTakeTapsOnlyOnceTheyHaveBegunToAppear) {
-    // Seconds after the result screen begins; the coin button fades in from 0.6 s, the video
-    // button from 0.9 s (the screen block alone covers only the first 0.3 s).
-    struct Case {
-        const char* name;
-        const char* button;
-        double after;
-        bool takes;
-    } kCases[] = {
-        {"coin button still invisible", kCoin, 0.45, false},
-        {"coin button appearing", kCoin, 0.8, true},
-        {"video button still invisible", kVideo, 0.8, false},
-        {"video button appearing", kVideo, 1.1, true},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetCoins(500);
-        RunToResult(3);
-        game->RunSeconds(c.after);
-        ASSERT_EQ(Child(c.button).GetComponent<engine::CanvasGroup>()->alpha > 0.0f, c.takes);
-        const int shows = video->shows;
-        Tap(Child(c.button));
-        EXPECT_EQ(Clicks().back(), c.takes ? "normal" : "warning");
-        const bool paid = DM().GetCurrCoin() < 500 || video->shows > shows;
-        EXPECT_EQ(paid, c.takes);
-        if (!c.takes) {
-            EXPECT_EQ(GM().continueCount, 0);
-            // Once it shows, the same button works.
-            game->RunSeconds(0.6);
-            Tap(Child(c.button));
-            EXPECT_EQ(Clicks().back(), "normal");
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Continue, AppearingTapTest,
+    ::testing::Values(AppearingTapCase{"CoinButtonStillInvisible", kCoin, 0.45, false},
+                      AppearingTapCase{"CoinButtonAppearing", kCoin, 0.8, true},
+                      AppearingTapCase{"VideoButtonStillInvisible", kVideo, 0.8, false},
+                      AppearingTapCase{"VideoButtonAppearing", kVideo, 1.1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -143,40 +143,39 @@ struct LeaderboardCase {
     int entries;
     bool visible;
 };
-const LeaderboardCase kLeaderboards[] = {
-    {"no entries", 0, false},
-    {"two entries", 2, false},
-    {"exactly three", 3, true},
-    {"more than three", 5, true},
-};
 
-TEST_F(ResultPanelTest, WeeklyTopThreeShowsOnlyWithThreeEntries) {
-    for (const LeaderboardCase& c : kLeaderboards) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        auto& list = DM().lLeaderboardGlobalTopUserDataWeekly;
-        for (int i = 0; i < c.entries; ++i)
-            list.push_back(
-                {"id" + std::to_string(i), "Player " + std::to_string(i), i + 1, 12345 - i * 1000});
-        RunToResult(4);
-        game->RunSeconds(1.5);
-        const float a = Child("Leaderboard Container").GetComponent<engine::CanvasGroup>()->alpha;
-        EXPECT_FLOAT_EQ(a, c.visible ? 1.0f : 0.0f);
-        if (!c.visible) {
-            EXPECT_TRUE(Texts("Item 0/Name").empty());
-            continue;
-        }
-        for (int i = 0; i < 3; ++i) {
-            const std::string item = "Item " + std::to_string(i);
-            EXPECT_EQ(Texts(item + "/Rank"), std::vector<std::string>{std::to_string(i + 1)});
-            EXPECT_EQ(Texts(item + "/Name"),
-                      std::vector<std::string>{"Player " + std::to_string(i)});
-        }
-        EXPECT_EQ(Texts("Item 0/Score").back(), "Best Score : 12,345");
-        EXPECT_EQ(Texts("Item 2/Score").back(), "Best Score : 10,345");
+class WeeklyTopThreeTest : public ResultGame,
+                           public ::testing::WithParamInterface<LeaderboardCase> {};
+
+TEST_P(WeeklyTopThreeTest, ShowsOnlyWithThreeEntries) {
+    const LeaderboardCase& c = GetParam();
+    auto& list = DM().lLeaderboardGlobalTopUserDataWeekly;
+    for (int i = 0; i < c.entries; ++i)
+        list.push_back(
+            {"id" + std::to_string(i), "Player " + std::to_string(i), i + 1, 12345 - i * 1000});
+    RunToResult(4);
+    game->RunSeconds(1.5);
+    const float a = Child("Leaderboard Container").GetComponent<engine::CanvasGroup>()->alpha;
+    EXPECT_FLOAT_EQ(a, c.visible ? 1.0f : 0.0f);
+    if (!c.visible) {
+        EXPECT_TRUE(Texts("Item 0/Name").empty());
+        return;
     }
+    for (int i = 0; i < 3; ++i) {
+        const std::string item = "Item " + std::to_string(i);
+        EXPECT_EQ(Texts(item + "/Rank"), std::vector<std::string>{std::to_string(i + 1)});
+        EXPECT_EQ(Texts(item + "/Name"), std::vector<std::string>{"Player " + std::to_string(i)});
+    }
+    EXPECT_EQ(Texts("Item 0/Score").back(), "Best Score : 12,345");
+    EXPECT_EQ(Texts("Item 2/Score").back(), "Best Score : 10,345");
 }
+
+INSTANTIATE_TEST_SUITE_P(ResultPanel, WeeklyTopThreeTest,
+                         ::testing::Values(LeaderboardCase{"NoEntries", 0, false},
+                                           LeaderboardCase{"TwoEntries", 2, false},
+                                           LeaderboardCase{"ExactlyThree", 3, true},
+                                           LeaderboardCase{"MoreThanThree", 5, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultPanelTest, RefreshWhileShownRewritesRowsAndShortListIsRefused) {
     auto& list = DM().lLeaderboardGlobalTopUserDataWeekly;

@@ -11,13 +11,14 @@
 
 namespace engine {
 
+class CanvasGroup;
 class GameObject;
 class Transform;
 
 enum class LoopType { Restart, PingPong };
 
-// What a tween writes. Transform kinds are also the channels on which a newer tween replaces
-// an older one on the same transform.
+// What a tween writes. Transform kinds, and a canvas group's alpha, are also the channels on
+// which a newer tween replaces an older one on the same target.
 enum class TweenKind : uint8_t {
     Value,
     Scale,
@@ -25,7 +26,8 @@ enum class TweenKind : uint8_t {
     PositionX,
     PositionY,
     PositionZ,
-    Rotation
+    Rotation,
+    Alpha
 };
 
 enum class TweenPhase : uint8_t {
@@ -39,6 +41,7 @@ struct Tween {
     // What to do.
     TweenKind kind = TweenKind::Value;
     Transform* target = nullptr;
+    CanvasGroup* group = nullptr;  // Alpha only
     const GameObject* owner = nullptr;
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};

@@ -27,7 +27,8 @@ class TweenHandle {
     TweenHandle& SetUseRealTime(bool realTime);
     // Total number of plays; 0 or -1 plays forever.
     TweenHandle& SetLoops(int count, LoopType type = LoopType::Restart);
-    // Called each step with the eased value (float tweens) or eased progress (transform tweens).
+    // Called each step with the eased value (float tweens and fades) or eased progress
+    // (transform tweens).
     TweenHandle& SetOnUpdate(std::function<void(float)> onUpdate);
     // Called once after the last play wrote the end value; never on cancel.
     TweenHandle& SetOnComplete(std::function<void()> onComplete);

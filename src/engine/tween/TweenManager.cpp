@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -44,12 +45,12 @@ void TweenManager::Grow() {
         freeSlots_.push_back(i - 1);
 }
 
-TweenHandle TweenManager::Start(TweenKind kind, Transform* target, const GameObject* owner,
-                                const glm::vec3& to, float duration) {
-    if (target) {
+TweenHandle TweenManager::Start(TweenKind kind, Transform* target, CanvasGroup* group,
+                                const GameObject* owner, const glm::vec3& to, float duration) {
+    if (target || group) {
         for (uint32_t i = 0; i < slotCount_; ++i) {
             const Tween& old = At(i);
-            if (old.live() && old.target == target && old.kind == kind)
+            if (old.live() && old.kind == kind && old.target == target && old.group == group)
                 End(i);
         }
     }
@@ -63,6 +64,7 @@ TweenHandle TweenManager::Start(TweenKind kind, Transform* target, const GameObj
     t.generation = generation;
     t.kind = kind;
     t.target = target;
+    t.group = group;
     t.owner = owner;
     t.to = to;
     t.duration = NonNegative(duration);
@@ -74,7 +76,7 @@ TweenHandle TweenManager::Start(TweenKind kind, Transform* target, const GameObj
 
 TweenHandle TweenManager::Value(const GameObject* owner, float from, float to, float duration,
                                 std::function<void(float)> onUpdate) {
-    TweenHandle h = Start(TweenKind::Value, nullptr, owner, glm::vec3(to), duration);
+    TweenHandle h = Start(TweenKind::Value, nullptr, nullptr, owner, glm::vec3(to), duration);
     Tween& t = At(h.id().slot);
     t.from = glm::vec3(from);
     t.apply = std::move(onUpdate);
@@ -82,34 +84,39 @@ TweenHandle TweenManager::Value(const GameObject* owner, float from, float to, f
 }
 
 TweenHandle TweenManager::Scale(Transform& t, const glm::vec3& to, float duration) {
-    return Start(TweenKind::Scale, &t, &t.gameObject(), to, duration);
+    return Start(TweenKind::Scale, &t, nullptr, &t.gameObject(), to, duration);
 }
 
 TweenHandle TweenManager::MoveLocal(Transform& t, const glm::vec3& to, float duration) {
-    return Start(TweenKind::Position, &t, &t.gameObject(), to, duration);
+    return Start(TweenKind::Position, &t, nullptr, &t.gameObject(), to, duration);
 }
 
 TweenHandle TweenManager::MoveLocalX(Transform& t, float to, float duration) {
-    return Start(TweenKind::PositionX, &t, &t.gameObject(), glm::vec3(to), duration);
+    return Start(TweenKind::PositionX, &t, nullptr, &t.gameObject(), glm::vec3(to), duration);
 }
 
 TweenHandle TweenManager::MoveLocalY(Transform& t, float to, float duration) {
-    return Start(TweenKind::PositionY, &t, &t.gameObject(), glm::vec3(to), duration);
+    return Start(TweenKind::PositionY, &t, nullptr, &t.gameObject(), glm::vec3(to), duration);
 }
 
 TweenHandle TweenManager::MoveLocalZ(Transform& t, float to, float duration) {
-    return Start(TweenKind::PositionZ, &t, &t.gameObject(), glm::vec3(to), duration);
+    return Start(TweenKind::PositionZ, &t, nullptr, &t.gameObject(), glm::vec3(to), duration);
 }
 
 TweenHandle TweenManager::RotateLocal(Transform& t, const glm::vec3& toEulerDegrees,
                                       float duration) {
-    return Start(TweenKind::Rotation, &t, &t.gameObject(), toEulerDegrees, duration);
+    return Start(TweenKind::Rotation, &t, nullptr, &t.gameObject(), toEulerDegrees, duration);
 }
 
 TweenHandle TweenManager::RotateLocalZ(Transform& t, float toDegrees, float duration) {
-    TweenHandle h = Start(TweenKind::Rotation, &t, &t.gameObject(), glm::vec3(toDegrees), duration);
+    TweenHandle h =
+        Start(TweenKind::Rotation, &t, nullptr, &t.gameObject(), glm::vec3(toDegrees), duration);
     At(h.id().slot).zOnly = true;
     return h;
+}
+
+TweenHandle TweenManager::Fade(CanvasGroup& group, float to, float duration) {
+    return Start(TweenKind::Alpha, nullptr, &group, &group.gameObject(), glm::vec3(to), duration);
 }
 
 const Tween* TweenManager::Resolve(TweenId id) const {
@@ -167,6 +174,7 @@ void TweenManager::Release(uint32_t slot) {
     t.onUpdate = nullptr;
     t.onComplete = nullptr;
     t.target = nullptr;
+    t.group = nullptr;
     t.owner = nullptr;
     t.phase = TweenPhase::Free;
     if (++t.generation == 0)
@@ -208,6 +216,9 @@ void TweenManager::BeginPlay(Tween& t) {
         case TweenKind::Value:
             if (forced)
                 t.from = glm::vec3(t.forcedFrom.x);
+            break;
+        case TweenKind::Alpha:
+            t.from = glm::vec3(forced ? t.forcedFrom.x : t.group->alpha);
             break;
         case TweenKind::Scale:
             t.from = forced ? t.forcedFrom : t.target->localScale();
@@ -264,11 +275,15 @@ bool TweenManager::Write(Tween& t, float f) {
         case TweenKind::Rotation:
             t.target->SetLocalEulerAngles(v);
             break;
+        case TweenKind::Alpha:
+            t.group->alpha = v.x;
+            break;
     }
     if (!t.live())
         return false;
     if (t.onUpdate) {
-        t.onUpdate(t.kind == TweenKind::Value ? v.x : f);
+        const bool scalar = t.kind == TweenKind::Value || t.kind == TweenKind::Alpha;
+        t.onUpdate(scalar ? v.x : f);
         if (!t.live())
             return false;
     }

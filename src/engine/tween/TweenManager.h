@@ -17,7 +17,9 @@
 //    when the Tick is over, so no id can name two tweens within one Tick.
 //  - Starting a transform tween replaces (cancels) the one already on the same transform and
 //    channel, even if the new one is delayed. Channels: scale, position, each position axis
-//    on its own, rotation (RotateLocal and RotateLocalZ share it). Value tweens never replace.
+//    on its own, rotation (RotateLocal and RotateLocalZ share it). A fade is the channel of
+//    its canvas group's alpha: a new fade replaces the group's last one and leaves every other
+//    tween of the object running. Value tweens never replace.
 //  - CancelAll(owner) cancels every tween of that owner. Cancel never runs onComplete, and an
 //    id whose tween has ended (its slot possibly reused since) cancels nothing: false.
 //  - Zero duration completes on its first Tick (after any delay) with the end value, even at
@@ -38,6 +40,7 @@
 
 namespace engine {
 
+class CanvasGroup;
 class GameObject;
 class Transform;
 
@@ -63,6 +66,9 @@ class TweenManager {
     // angles above 180 taken as negative, so 350 reads as -10) to the given ones.
     TweenHandle RotateLocal(Transform& t, const glm::vec3& toEulerDegrees, float duration);
     TweenHandle RotateLocalZ(Transform& t, float toDegrees, float duration);
+    // The group's alpha, from its value when the delay ends (or SetFrom) to `to`. Its owner is
+    // the group's object; onUpdate gets the alpha written.
+    TweenHandle Fade(CanvasGroup& group, float to, float duration);
 
     bool Cancel(TweenId id);
     // Cancels every tween of `owner`; returns how many. A null owner matches nothing.
@@ -79,8 +85,8 @@ class TweenManager {
   private:
     friend class TweenHandle;
 
-    TweenHandle Start(TweenKind kind, Transform* target, const GameObject* owner,
-                      const glm::vec3& to, float duration);
+    TweenHandle Start(TweenKind kind, Transform* target, CanvasGroup* group,
+                      const GameObject* owner, const glm::vec3& to, float duration);
     // The tween `id` names while it has not ended; null otherwise.
     Tween* Resolve(TweenId id);
     const Tween* Resolve(TweenId id) const;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "PlayerWorld.h"
 #include "engine/physics/Collider2D.h"
@@ -37,29 +38,30 @@ TEST_F(CharacterTest, EachFinishedRollMovesOneBlockAndScoresOne) {
     EXPECT_GT(cube->GetPos().y, 0.5f);
 }
 
-TEST_F(CharacterTest, StepsGetQuieterAsRollAndPillarsSpeedUp) {
-    struct {
-        const char* name;
-        float columnMoveSpeed;
-        float volume;
-    } kCases[] = {
-        {"pillars still, full roll", 0.0f, 0.6f},
-        {"pillars and roll at full speed", 6.0f, 0.2f},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        auto& pillars = e->CreateObject("Pillars").AddComponent<ZuTDPlatformContainer>();
-        BeginPlay();
-        Run(2.5);
-        pillars.columnMoveSpeed = c.columnMoveSpeed;
-        sound->steps.clear();
-        Run(0.5);
-        ASSERT_FALSE(sound->steps.empty());
-        EXPECT_NEAR(sound->steps.back(), c.volume, 1e-4f);
-    }
+struct StepVolumeCase {
+    const char* name;
+    float columnMoveSpeed;
+    float volume;
+};
+
+class StepVolumeTest : public PlayerWorld, public testing::WithParamInterface<StepVolumeCase> {};
+
+TEST_P(StepVolumeTest, StepsGetQuieterAsRollAndPillarsSpeedUp) {
+    const StepVolumeCase& c = GetParam();
+    auto& pillars = e->CreateObject("Pillars").AddComponent<ZuTDPlatformContainer>();
+    BeginPlay();
+    Run(2.5);
+    pillars.columnMoveSpeed = c.columnMoveSpeed;
+    sound->steps.clear();
+    Run(0.5);
+    ASSERT_FALSE(sound->steps.empty());
+    EXPECT_NEAR(sound->steps.back(), c.volume, 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Character, StepVolumeTest,
+                         testing::Values(StepVolumeCase{"PillarsStillFullRoll", 0.0f, 0.6f},
+                                         StepVolumeCase{"PillarsAndRollAtFullSpeed", 6.0f, 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterTest, FirstStepsOfARunAreTheLoudest) {
     BeginPlay();
@@ -69,56 +71,60 @@ TEST_F(CharacterTest, FirstStepsOfARunAreTheLoudest) {
     EXPECT_TRUE(std::is_sorted(sound->steps.rbegin(), sound->steps.rend()));
 }
 
-TEST_F(CharacterTest, JumpTimingHeightAndTurnsFollowTheCharge) {
-    struct {
-        const char* name;
-        double holdFrame;  // one frame held for this long charges 16 units per second
-        int holdFrames;
-        float charge;
-        int quarterTurns;
-    } kCases[] = {
-        {"a tap shorter than a frame of charge", 0.01, 1, 1.0f, 1},
-        {"charge 1.0", 1.0 / 16.0, 1, 1.0f, 1},
-        {"charge 1.99", 1.99 / 16.0, 1, 1.99f, 1},
-        {"charge 3.9", 3.9 / 16.0, 1, 3.9f, 3},
-        {"held 1 s: full charge", 0.02, 50, 12.0f, 12},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        BeginPlay();
-        Press();
-        for (int i = 0; i < c.holdFrames; ++i)
-            Tick(c.holdFrame);
-        const float zBefore = cube->localEulerAnglesAfterRoll().z;
-        Release();
+struct JumpCase {
+    const char* name;
+    double holdFrame;  // one frame held for this long charges 16 units per second
+    int holdFrames;
+    float charge;
+    float upDuration;
+    float downDuration;
+    float power;  // the charge's share of the full charge, as the jump sound gets it
+    int quarterTurns;
+};
+
+class JumpTest : public PlayerWorld, public testing::WithParamInterface<JumpCase> {};
+
+TEST_P(JumpTest, JumpTimingHeightAndTurnsFollowTheCharge) {
+    const JumpCase& c = GetParam();
+    BeginPlay();
+    Press();
+    for (int i = 0; i < c.holdFrames; ++i)
+        Tick(c.holdFrame);
+    const float zBefore = cube->localEulerAnglesAfterRoll().z;
+    Release();
+    Tick(0.001);
+    ASSERT_TRUE(cube->isJumping());
+    EXPECT_NEAR(cube->jumpDistance(), c.charge, 1e-4f);
+    EXPECT_NEAR(cube->jumpUpDuration(), c.upDuration, 1e-5f);
+    EXPECT_NEAR(cube->jumpDownDuration(), c.downDuration, 1e-5f);
+    ASSERT_EQ(sound->jumpPowers.size(), 1u);
+    EXPECT_NEAR(sound->jumpPowers[0], c.power, 1e-5f);
+
+    float peak = 0.0f;
+    double air = 0.001;
+    while (cube->isJumping() && air < 3.0) {
+        peak = std::max(peak, cube->GetPos().y);
         Tick(0.001);
-        ASSERT_TRUE(cube->isJumping());
-        EXPECT_NEAR(cube->jumpDistance(), c.charge, 1e-4f);
-
-        const float p = c.charge / 12.0f;
-        const float up = c.charge / (12.0f + 12.0f * p);
-        const float down = c.charge / (12.0f + 6.0f * p);
-        EXPECT_NEAR(cube->jumpUpDuration(), up, 1e-5f);
-        EXPECT_NEAR(cube->jumpDownDuration(), down, 1e-5f);
-        ASSERT_EQ(sound->jumpPowers.size(), 1u);
-        EXPECT_NEAR(sound->jumpPowers[0], p, 1e-5f);
-
-        float peak = 0.0f;
-        double air = 0.001;
-        while (cube->isJumping() && air < 3.0) {
-            peak = std::max(peak, cube->GetPos().y);
-            Tick(0.001);
-            air += 0.001;
-        }
-        EXPECT_NEAR(air, up + down, 0.003);
-        EXPECT_NEAR(peak, 0.5f + c.charge, 0.01f);
-        EXPECT_FLOAT_EQ(cube->GetPos().y, 0.5f);
-        EXPECT_FLOAT_EQ(zBefore - cube->localEulerAnglesAfterRoll().z, 90.0f * c.quarterTurns);
-        EXPECT_EQ(sound->lands, 1);
+        air += 0.001;
     }
+    EXPECT_NEAR(air, c.upDuration + c.downDuration, 0.003);
+    EXPECT_NEAR(peak, 0.5f + c.charge, 0.01f);
+    EXPECT_FLOAT_EQ(cube->GetPos().y, 0.5f);
+    EXPECT_FLOAT_EQ(zBefore - cube->localEulerAnglesAfterRoll().z, 90.0f * c.quarterTurns);
+    EXPECT_EQ(sound->lands, 1);
 }
+
+// Up lasts charge / (12 + 12 p), down charge / (12 + 6 p), p = charge / 12: the numbers here
+// are those worked out by hand.
+INSTANTIATE_TEST_SUITE_P(
+    Character, JumpTest,
+    testing::Values(
+        JumpCase{"TapShorterThanAFrameOfCharge", 0.01, 1, 1.0f, 0.076923f, 0.08f, 0.083333f, 1},
+        JumpCase{"Charge1", 1.0 / 16.0, 1, 1.0f, 0.076923f, 0.08f, 0.083333f, 1},
+        JumpCase{"Charge1_99", 1.99 / 16.0, 1, 1.99f, 0.142244f, 0.153136f, 0.165833f, 1},
+        JumpCase{"Charge3_9", 3.9 / 16.0, 1, 3.9f, 0.245283f, 0.279570f, 0.325f, 3},
+        JumpCase{"HeldOneSecondFullCharge", 0.02, 50, 12.0f, 0.5f, 0.666667f, 1.0f, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterTest, ArcSwingSpeedIsFasterForShortJumps) {
     BeginPlay();
@@ -178,37 +184,40 @@ TEST_F(CharacterTest, ReleaseDuringAJumpDoesNothing) {
     EXPECT_EQ(sound->jumpPowers.size(), 1u);
 }
 
-TEST_F(CharacterTest, ContactsByLayer) {
-    struct {
-        const char* name;
-        int layer;
-        ZuGameState state;
-        int64_t points;
-        int scoreSounds;
-        int deadSounds;
-    } kCases[] = {
-        {"obstacle ends the run", ZuGameManager::LayerObstacle, ZuGameState::PlayDeadBegin, 0, 0,
-         1},
-        {"score trigger adds ten", ZuGameManager::LayerScore, ZuGameState::Play, 10, 1, 0},
-        {"any other layer is ignored", 3, ZuGameState::Play, 0, 0, 0},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        BeginPlay();
-        Run(0.4);
-        ASSERT_EQ(gm->currGameState, ZuGameState::Play);
-        const int64_t before = data->GetCurrentScore();
-        engine::TriggerContact contact;
-        contact.otherLayer = c.layer;
-        cube->OnTriggerEnter(contact);
-        EXPECT_EQ(gm->currGameState, c.state);
-        EXPECT_EQ(data->GetCurrentScore() - before, c.points);
-        EXPECT_EQ(sound->scores, c.scoreSounds);
-        EXPECT_EQ(sound->deadHits, c.deadSounds);
-    }
+struct ContactCase {
+    const char* name;
+    int layer;
+    ZuGameState state;
+    int64_t points;
+    int scoreSounds;
+    int deadSounds;
+};
+
+class ContactTest : public PlayerWorld, public testing::WithParamInterface<ContactCase> {};
+
+TEST_P(ContactTest, ContactsByLayer) {
+    const ContactCase& c = GetParam();
+    BeginPlay();
+    Run(0.4);
+    ASSERT_EQ(gm->currGameState, ZuGameState::Play);
+    const int64_t before = data->GetCurrentScore();
+    engine::TriggerContact contact;
+    contact.otherLayer = c.layer;
+    cube->OnTriggerEnter(contact);
+    EXPECT_EQ(gm->currGameState, c.state);
+    EXPECT_EQ(data->GetCurrentScore() - before, c.points);
+    EXPECT_EQ(sound->scores, c.scoreSounds);
+    EXPECT_EQ(sound->deadHits, c.deadSounds);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Character, ContactTest,
+    testing::Values(ContactCase{"ObstacleEndsTheRun", ZuGameManager::LayerObstacle,
+                                ZuGameState::PlayDeadBegin, 0, 0, 1},
+                    ContactCase{"ScoreTriggerAddsTen", ZuGameManager::LayerScore, ZuGameState::Play,
+                                10, 1, 0},
+                    ContactCase{"AnyOtherLayerIsIgnored", 3, ZuGameState::Play, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterTest, RollingIntoAnObstacleBlockEndsTheRun) {
     engine::GameObject& block = e->CreateObject("Block");

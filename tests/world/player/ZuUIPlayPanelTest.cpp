@@ -1,6 +1,9 @@
 // The play screen: the touch rules of the play area, the first plays' hint and the pause.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PlayerWorld.h"
 
 namespace {
@@ -19,46 +22,46 @@ TEST_F(PlayPanelTest, PanelIsShownFromPlayBeginToPlayEnd) {
     EXPECT_FALSE(panel->isShown());
 }
 
-TEST_F(PlayPanelTest, TouchRules) {
-    using P = engine::PointerPhase;
-    struct Step {
-        P phase;
-        int framesAfter;
-    };
-    struct {
-        const char* name;
-        std::vector<Step> steps;
-        bool jumps;
-        float charge;
-    } kCases[] = {
-        {"press and release within one frame charge nothing",
-         {{P::Down, 0}, {P::Up, 1}},
-         false,
-         0.0f},
-        {"held for one frame jumps the shortest jump", {{P::Down, 1}, {P::Up, 1}}, true, 1.0f},
-        {"release after an exit jumps with the charge at the exit",
-         {{P::Down, 5}, {P::Exit, 5}, {P::Up, 1}},
-         true,
-         1.6f},
-        {"an exit alone stops the charge and jumps nothing",
-         {{P::Down, 5}, {P::Exit, 5}},
-         false,
-         1.6f},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        BeginPlay();
-        for (const Step& s : c.steps) {
-            Queue(s.phase);
-            Run(kFrame * s.framesAfter);
-        }
-        EXPECT_EQ(cube->isJumping(), c.jumps);
-        EXPECT_NEAR(cube->jumpDistance(), c.charge, 1e-4f);
-        EXPECT_FALSE(btn->isPointerDown());
+struct TouchStep {
+    engine::PointerPhase phase;
+    int framesAfter;
+};
+
+struct TouchCase {
+    const char* name;
+    std::vector<TouchStep> steps;
+    bool jumps;
+    float charge;
+};
+
+class TouchRulesTest : public PlayerWorld, public testing::WithParamInterface<TouchCase> {};
+
+TEST_P(TouchRulesTest, TouchRules) {
+    const TouchCase& c = GetParam();
+    BeginPlay();
+    for (const TouchStep& s : c.steps) {
+        Queue(s.phase);
+        Run(kFrame * s.framesAfter);
     }
+    EXPECT_EQ(cube->isJumping(), c.jumps);
+    EXPECT_NEAR(cube->jumpDistance(), c.charge, 1e-4f);
+    EXPECT_FALSE(btn->isPointerDown());
 }
+
+using P = engine::PointerPhase;
+INSTANTIATE_TEST_SUITE_P(
+    PlayPanel, TouchRulesTest,
+    testing::Values(
+        TouchCase{
+            "PressAndReleaseWithinOneFrameChargeNothing", {{P::Down, 0}, {P::Up, 1}}, false, 0.0f},
+        TouchCase{"HeldForOneFrameJumpsTheShortestJump", {{P::Down, 1}, {P::Up, 1}}, true, 1.0f},
+        TouchCase{"ReleaseAfterAnExitJumpsWithTheChargeAtTheExit",
+                  {{P::Down, 5}, {P::Exit, 5}, {P::Up, 1}},
+                  true,
+                  1.6f},
+        TouchCase{
+            "AnExitAloneStopsTheChargeAndJumpsNothing", {{P::Down, 5}, {P::Exit, 5}}, false, 1.6f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayPanelTest, HoldingThroughAJumpChargesAgainAfterTheLanding) {
     BeginPlay();
