@@ -28,10 +28,9 @@ const outDir = path.resolve(process.argv[3] ?? path.join(webDir, 'test-output'))
 fs.mkdirSync(outDir, { recursive: true });
 
 const minTargetCss = 44;
-// Touch targets of at least 44 CSS px at 360 wide are measured on every run and written to
-// measurements.json; they fail the test once this is true. Switch it on when the narrow-phone
-// layouts are in.
-const touchTargetsEnforced = false;
+// Touch targets of at least 44 CSS px at 360 wide are measured on every run, written to
+// measurements.json, and any smaller one fails the test.
+const touchTargetsEnforced = true;
 
 function fail(msg) {
   console.error(`web test: ${msg}`);
