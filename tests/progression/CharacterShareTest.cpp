@@ -102,38 +102,13 @@ TEST_P(CharacterShareTest, OnlyAnEmptyListOfDeniedPermissionsShares) {
 // and shares only once nothing is refused; a refusal ends the share silently.
 TEST_P(CharacterShareTest, AsksAPhoneForStorageFirst) {
     using M = ZuAndroidPermissionManager;
-    using Names = std::vector<std::string>;
-    const struct {
-        const char* name;
-        std::set<std::string> granted;
-        Names requested;  // empty: nothing asked
-        std::optional<Names> denied;
-        bool shares;
-    } kCases[] = {
-        {"granted", {M::strWriteExternalStorage, M::strReadExternalStorage}, {}, Names{}, true},
-        {"read missing, then allowed",
-         {M::strWriteExternalStorage},
-         {M::strReadExternalStorage},
-         Names{},
-         true},
-        {"refused",
-         {M::strWriteExternalStorage},
-         {M::strReadExternalStorage},
-         Names{M::strReadExternalStorage},
-         false},
-        {"an answer without its list",
-         {},
-         {M::strWriteExternalStorage, M::strReadExternalStorage},
-         std::nullopt,
-         false},
-    };
     BuyAndUnlock(true);
     ZuUICharacterUnlockShareBtn* btn = Btn();
     ASSERT_NE(btn, nullptr);
     ASSERT_NE(M::Instance, nullptr);
     PhonePermissions phone;
     M::Instance->permissionCheck = &phone;
-    for (const auto& c : kCases) {
+    for (const auto& c : StoragePermissionCases()) {
         SCOPED_TRACE(c.name);
         phone.granted = c.granted;
         phone.requested.clear();

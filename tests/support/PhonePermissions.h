@@ -47,3 +47,26 @@ struct PhonePermissions : platform::Permissions {
     void Explain(const std::string& p) { checks_.explain({p, 0}); }
     void Direct(const std::string& p) { checks_.nonExplain({p, 0}); }
 };
+
+// How a phone may meet a share's storage request, and whether the share then goes ahead: both
+// share paths (settings and the unlocked character) are checked against the same table.
+struct StoragePermissionCase {
+    const char* name;
+    std::set<std::string> granted;
+    std::vector<std::string> requested;  // empty: nothing asked
+    std::optional<std::vector<std::string>> denied;
+    bool shares;
+};
+
+inline const std::vector<StoragePermissionCase>& StoragePermissionCases() {
+    static const std::string write = "android.permission.WRITE_EXTERNAL_STORAGE";
+    static const std::string read = "android.permission.READ_EXTERNAL_STORAGE";
+    using Names = std::vector<std::string>;
+    static const std::vector<StoragePermissionCase> cases = {
+        {"granted", {write, read}, {}, Names{}, true},
+        {"read missing, then allowed", {write}, {read}, Names{}, true},
+        {"refused", {write}, {read}, Names{read}, false},
+        {"an answer without its list", {}, {write, read}, std::nullopt, false},
+    };
+    return cases;
+}

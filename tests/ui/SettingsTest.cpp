@@ -217,35 +217,11 @@ TEST_F(SettingsTest, ShareWaitsForThePermissionAndIsDroppedWhenRefused) {
 // phone's permission service, and shares only once nothing is refused.
 TEST_F(SettingsTest, ShareAsksAPhoneForStorageFirst) {
     using M = ZuAndroidPermissionManager;
-    const struct {
-        const char* name;
-        std::set<std::string> granted;
-        Names requested;  // empty: nothing asked
-        std::optional<Names> denied;
-        bool shares;
-    } kCases[] = {
-        {"granted", {M::strWriteExternalStorage, M::strReadExternalStorage}, {}, Names{}, true},
-        {"read missing, then allowed",
-         {M::strWriteExternalStorage},
-         {M::strReadExternalStorage},
-         Names{},
-         true},
-        {"refused",
-         {M::strWriteExternalStorage},
-         {M::strReadExternalStorage},
-         Names{M::strReadExternalStorage},
-         false},
-        {"an answer without its list",
-         {},
-         {M::strWriteExternalStorage, M::strReadExternalStorage},
-         std::nullopt,
-         false},
-    };
     ASSERT_NE(M::Instance, nullptr);
     PhonePermissions phone;
     M::Instance->permissionCheck = &phone;
     ZuUIShareBtn& btn = Get<ZuUIShareBtn>();
-    for (const auto& c : kCases) {
+    for (const auto& c : StoragePermissionCases()) {
         SCOPED_TRACE(c.name);
         phone.granted = c.granted;
         phone.requested.clear();
