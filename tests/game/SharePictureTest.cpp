@@ -31,15 +31,7 @@ void TapAt(GameHarness& game, const std::string& path) {
             o = &g;
     });
     ASSERT_NE(o, nullptr) << path;
-    engine::EventSystem* es = engine::EventSystem::Current(game.engine());
-    ASSERT_NE(es, nullptr);
-    engine::PointerEvent ev;
-    ev.pointerId = 9;
-    ev.position = engine::RectTransform::CanvasRect(*o).center();
-    ev.phase = engine::PointerPhase::Down;
-    es->OnPointer(ev);
-    ev.phase = engine::PointerPhase::Up;
-    es->OnPointer(ev);
+    ASSERT_TRUE(game.TapCentre(*o));
     ASSERT_TRUE(game.RunSeconds(1.0));
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <random>
 
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ZuGameManager.h"
 
 std::filesystem::path GameHarness::FreshDir(const std::string& tag) {
@@ -95,4 +97,18 @@ std::vector<std::string> GameHarness::States() {
     for (const auto& j : Events("state"))
         out.push_back(j.value("state", ""));
     return out;
+}
+
+bool GameHarness::TapCentre(const engine::GameObject& object) {
+    engine::EventSystem* es = engine::EventSystem::Current(engine());
+    if (!es)
+        return false;
+    engine::PointerEvent ev;
+    ev.pointerId = 9;
+    ev.position = engine::RectTransform::CanvasRect(object).center();
+    ev.phase = engine::PointerPhase::Down;
+    es->OnPointer(ev);
+    ev.phase = engine::PointerPhase::Up;
+    es->OnPointer(ev);
+    return true;
 }

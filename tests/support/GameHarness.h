@@ -41,6 +41,10 @@ class GameHarness {
     // Runs until the game is in `state` (at most `limit` seconds); false if it never got there.
     bool RunUntil(ZuGameState state, double limit = 30.0);
 
+    // A finger pressed and lifted at the middle of a screen object's rectangle, as one tap;
+    // false when the game has no event system to take it.
+    bool TapCentre(const engine::GameObject& object);
+
     std::vector<nlohmann::json> Trace();
     std::vector<nlohmann::json> Events(const std::string& kind);
     // The "state" events' state names, in order.
