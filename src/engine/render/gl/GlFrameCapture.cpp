@@ -18,6 +18,8 @@ namespace {
 constexpr GLenum kReadBackUsage = GL_STREAM_COPY;
 #else
 constexpr GLenum kReadBackUsage = GL_STREAM_READ;
+// How long a copy that is two frames late may hold up the frame that takes it.
+constexpr GLuint64 kLateCopyWaitNs = 250'000'000;
 #endif
 }  // namespace
 
@@ -144,8 +146,16 @@ const uint8_t* GlFrameCapture::Take(uint64_t frameNumber, int* width, int* heigh
     }
     if (!oldest)
         return nullptr;
-    // A zero timeout only asks; the frame never waits for the GPU here.
-    const GLenum status = glClientWaitSync(oldest->fence, 0, 0);
+        // A zero timeout only asks, so a frame does not wait for the GPU here. A copy two frames
+        // old is long done on any GPU; a software rasteriser on a busy machine may still be at it,
+        // and then a short wait keeps the picture rather than losing it and every one due after it
+        // (both buffers would stay in flight). WebGL allows no wait at all.
+#ifdef __EMSCRIPTEN__
+    const GLuint64 wait = 0;
+#else
+    const GLuint64 wait = frameNumber >= oldest->frame + 2 ? kLateCopyWaitNs : 0;
+#endif
+    const GLenum status = glClientWaitSync(oldest->fence, GL_SYNC_FLUSH_COMMANDS_BIT, wait);
     if (status == GL_TIMEOUT_EXPIRED)
         return nullptr;
     glDeleteSync(oldest->fence);
