@@ -6,20 +6,7 @@ set -euo pipefail
 server=${1:?usage: run-server.sh SERVER_BINARY [HOST:PORT]}
 listen=${2:-127.0.0.1:8080}
 
-free_port() {
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
-
-dir=$(mktemp -d)
-redis_port=$(free_port)
-redis-server --port "$redis_port" --bind 127.0.0.1 --save '' --appendonly no --dir "$dir" \
-  --daemonize no >"$dir/redis.log" 2>&1 &
-redis_pid=$!
-trap 'kill "$redis_pid" 2>/dev/null || true; wait "$redis_pid" 2>/dev/null || true; rm -rf "$dir"' EXIT
-for _ in $(seq 100); do
-  redis-cli -p "$redis_port" ping >/dev/null 2>&1 && break
-  sleep 0.1
-done
+source "$(dirname "$0")/throwaway-redis.sh"
 echo "run-server: redis-server on 127.0.0.1:$redis_port (data in $dir, removed at exit)"
 
 # A fresh secret for this run unless one is given: tokens do not outlive it.

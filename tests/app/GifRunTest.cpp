@@ -78,8 +78,8 @@ class GifRunTest : public ::testing::Test {
     std::string Args(const char* script = "script.txt") const {
         return " --seed 5 --now 2026-05-01T09:00:00 --data-dir " + (work_ / "data").string() +
                " --config-dir " + (work_ / "config").string() + " --script " +
-               (work_ / script).string() + " --trace " + (work_ / "trace.jsonl").string() +
-               " 2>" + (work_ / "err.txt").string();
+               (work_ / script).string() + " --trace " + (work_ / "trace.jsonl").string() + " 2>" +
+               (work_ / "err.txt").string();
     }
     // The real times of the recorded stretch and of the GIF's delivery, from the trace.
     void ReadTrace(double* recordFrom, double* recordTo, bool* saved) const {

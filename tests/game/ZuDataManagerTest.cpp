@@ -116,8 +116,7 @@ TEST(DataMigrationTest, MigrationCutAtEveryFileStepLosesNoSkin) {
     };
     // Asks for every bought skin as the catalogue does; the cut, if any, applies from the
     // first question on.
-    auto askAll = [&bought](const std::filesystem::path& dir,
-                            platform::AtomicFile::FaultHook cut) {
+    auto askAll = [&bought](const std::filesystem::path& dir, platform::AtomicFile::FaultHook cut) {
         GameHarness::Options o;
         o.dataDir = dir;
         GameHarness g(o);

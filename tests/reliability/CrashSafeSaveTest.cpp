@@ -265,7 +265,8 @@ std::pair<long, long> CalibrateMigrationMs(const OldSkins& skins) {
     const std::string first = "\"key\":\"Pattern" + skins.patterns.front() + "\"";
     const std::string last = "\"key\":\"Flag" + skins.flags.back() + "\"";
     const long start = NowMs();
-    GameProcess game(QB_EXE, HeadlessArgs(work / "data", work, 0, 20.0), (work / "out.txt").string());
+    GameProcess game(QB_EXE, HeadlessArgs(work / "data", work, 0, 20.0),
+                     (work / "out.txt").string());
     long from = -1, to = -1;
     while (to < 0 && NowMs() - start < 60000) {
         const std::string trace = ReadText(work / "trace.jsonl");
