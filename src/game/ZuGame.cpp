@@ -198,7 +198,6 @@ void ZuGame::RegisterComponents(engine::ComponentRegistry& r) {
     r.Register<ZuUIResultGIFShareContainerBtn>();
     r.Register<ZuUIResultGIFShareIconBtn>();
     // Characters.
-    r.Register<ZuUIBtmMenuCharacterBtn>();
     r.Register<ZuUICharacterPanel>();
     r.Register<ZuUICharacterTab>();
     r.Register<ZuUICharacterScrollView>();

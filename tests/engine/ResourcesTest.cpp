@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
+#include "engine/resources/ComponentRegistry.h"
 
 namespace {
+
+struct Other : engine::Component {};
 
 struct Marker : engine::Component {
     int value = 0;
@@ -69,6 +72,30 @@ TEST_F(ResourcesTest, MissingOrBrokenResourceIsAnErrorNamingThePath) {
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("Prefabs/TD/Nothing"), std::string::npos);
     EXPECT_NE(errors[1].find("Prefabs/TD/Broken"), std::string::npos);
+}
+
+// A class name is registered once: a second registration, by class or by name, is refused
+// and the first class keeps being built; a debug build stops on it, naming the class.
+TEST(ComponentRegistryTest, ASecondRegistrationOfANameIsRefused) {
+    const struct {
+        const char* name;
+        bool (*again)(engine::ComponentRegistry&);
+    } kCases[] = {
+        {"the same class again", [](engine::ComponentRegistry& r) { return r.Register<Marker>(); }},
+        {"another class under its name",
+         [](engine::ComponentRegistry& r) {
+             return r.Register("Marker", [] { return std::make_unique<Other>(); });
+         }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        engine::ComponentRegistry r;
+        EXPECT_TRUE(r.Register<Marker>());
+        EXPECT_TRUE(r.Register<Other>());
+        EXPECT_DEBUG_DEATH(EXPECT_FALSE(c.again(r)), "'Marker' is registered twice");
+        EXPECT_NE(dynamic_cast<Marker*>(r.Create("Marker").get()), nullptr);
+        EXPECT_NE(dynamic_cast<Other*>(r.Create("Other").get()), nullptr);
+    }
 }
 
 }  // namespace

@@ -18,13 +18,15 @@ class ComponentRegistry {
   public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
+    // A name is registered once. A second registration of it is refused (the first factory
+    // stays) and answers false; debug builds stop there with the name, since it means two
+    // lists register one class or two classes share a name, and templates would silently
+    // build whichever came last.
     template <typename T>
-    void Register() {
-        Register(DemangledTypeName(typeid(T)), [] { return std::make_unique<T>(); });
+    bool Register() {
+        return Register(DemangledTypeName(typeid(T)), [] { return std::make_unique<T>(); });
     }
-    void Register(std::string name, Factory factory) {
-        factories_[std::move(name)] = std::move(factory);
-    }
+    bool Register(std::string name, Factory factory);
 
     bool Has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
     // nullptr when no class of that name is registered.

@@ -12,7 +12,6 @@
 
 #include "audio/ZuSoundManager.h"
 #include "engine/core/Engine.h"
-#include "engine/resources/EngineComponents.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
@@ -76,8 +75,8 @@ class PlayerWorld : public ::testing::Test {
         cfg.assetsRoot = QB_TEST_ASSETS_DIR;
         cfg.seed = 11;
         e = std::make_unique<engine::Engine>(cfg);
+        // The engine's own components come with it; the game's are added here.
         engine::ComponentRegistry& reg = e->componentRegistry();
-        engine::RegisterEngineComponents(reg);
         reg.Register<ZuTDUserContainer>();
         reg.Register<ZuTDCharacter>();
         reg.Register<ZuTDJumpDistanceBar>();

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "SceneryKit.h"
-#include "engine/core/FollowTarget.h"
 
 namespace {
 
 TEST(BackgroundFollowTest, TheParticlesKeepTheirPlaceInTheCamerasView) {
     engine::Engine e(scenery_kit::Config());
     scenery_kit::RegisterSceneryComponents(e.componentRegistry());
-    e.componentRegistry().Register<engine::FollowTarget>();
     engine::GameObject& world = e.CreateObject("TD Container");
     engine::GameObject* camera = e.resources().Instantiate("Prefabs/TD/Camera", &world);
     engine::GameObject* bg = e.resources().Instantiate("Prefabs/TD/Bg PS Container", &world);

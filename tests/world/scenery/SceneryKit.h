@@ -31,11 +31,8 @@ inline engine::EngineConfig Config() {
     return c;
 }
 
+// The scenery's own classes (the engine brings its cameras, particles and labels).
 inline void RegisterSceneryComponents(engine::ComponentRegistry& r) {
-    r.Register<engine::Camera>();
-    r.Register<engine::PostEffect>();
-    r.Register<engine::ParticleSystem>();
-    r.Register<engine::TextLabel>();
     r.Register<ZuTDContainer>();
     r.Register<ZuTDCamera>();
     r.Register<ZuTDBgPSContainer>();
