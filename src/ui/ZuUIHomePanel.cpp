@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ZuGameManager.h"
+#include "platform/localization/Localization.h"
 #include "platform/settings/Settings.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 #include "ui/ZuUINaviContainer.h"
@@ -48,9 +49,13 @@ void ZuUIHomePanel::Hide(bool removeShownScenePanelStack) {
 void ZuUIHomePanel::SetBGMTitle(std::string_view title) {
     if (!bgmTitleText)
         return;
+    const platform::Localization* loc =
+        ZuGameManager::Instance ? ZuGameManager::Instance->platform().localization : nullptr;
     std::string label = "[";
     label += title;
-    label += "] by ";
+    label += "] ";
+    label += loc && loc->HasTerm(strMusicByTerm) ? loc->Get(strMusicByTerm) : std::string("by");
+    label += ' ';
     label += musicianName;
     bgmTitleText->SetText(label);
     ZuUITrace::Text(engine(), bgmTitleText->gameObject(), label);

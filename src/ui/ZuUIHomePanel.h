@@ -25,6 +25,8 @@ class ZuUIHomePanel : public ZuUIScenePanel, public engine::SingleInstance<ZuUIH
     engine::TextLabel* bgmTitleText = nullptr;
     engine::RectTransform* bgmIconRectTrans = nullptr;
     glm::vec2 vec2BGMIconAnchoredPos{0.0f};
+    // The word between the track and the musician ("by" in English, "] by " as a whole).
+    static constexpr const char* strMusicByTerm = "Home/Music By";
     // Follows "] by " in the music title; a setting of the app.
     std::string musicianName = "Quillbop Sound Lab";
 

@@ -10,6 +10,7 @@
 
 #include "UIGame.h"
 #include "platform/localization/Localization.h"
+#include "ui/ZuUIHomePanel.h"
 #include "ui/ZuUISettingsBtn.h"
 #include "ui/ZuUISettingsPanel.h"
 #include "ui/ZuUISoundBtn.h"
@@ -28,10 +29,12 @@ TEST_F(LanguageTest, LangOptionShowsLaidOutAndComputedLabelsInThatLanguage) {
         std::optional<std::string> lang;
         const char* title;
         const char* sound;
+        const char* credit;
     } kCases[] = {
-        {"default headless", std::nullopt, "Settings", "Sound : On"},
-        {"--lang de", "de", "Einstellungen", "Ton : An"},
-        {"--lang unknown stays English", "xx", "Settings", "Sound : On"},
+        {"default headless", std::nullopt, "Settings", "Sound : On", "[Hop] by Quillbop Sound Lab"},
+        {"--lang de", "de", "Einstellungen", "Ton : An", "[Hop] von Quillbop Sound Lab"},
+        {"--lang unknown stays English", "xx", "Settings", "Sound : On",
+         "[Hop] by Quillbop Sound Lab"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -44,6 +47,8 @@ TEST_F(LanguageTest, LangOptionShowsLaidOutAndComputedLabelsInThatLanguage) {
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(Text(title->GetComponent<engine::TextLabel>()), c.title);
         EXPECT_EQ(Text(Get<ZuUISoundBtn>().text), c.sound);
+        ZuUIHomePanel::Instance->SetBGMTitle("Hop");
+        EXPECT_EQ(Text(ZuUIHomePanel::Instance->bgmTitleText), c.credit);
         game.reset();
     }
 }
@@ -83,7 +88,8 @@ TEST(ShippedTermsTest, EveryTermOfTheGameHasEnglishAndGerman) {
                             "Shop/Random",
                             "Date/Months",
                             "Date/Month Day",
-                            "Date/Week Range"};
+                            "Date/Week Range",
+                            ZuUIHomePanel::strMusicByTerm};
     for (const char* term : kTerms) {
         EXPECT_TRUE(table->HasTerm(term)) << term;
         EXPECT_EQ(languages[term], (std::set<std::string>{"de", "en"})) << term;
