@@ -57,17 +57,8 @@ void ZuUICharacterScrollView::Create() {
             gameObject().Path());
         return;
     }
+    content_ = content;
     gridLayout = content->GetComponent<engine::GridLayout>();
-    const GridMetrics m =
-        ComputeGridMetrics(engine().device().screenWidth, engine().device().screenHeight);
-    if (gridLayout) {
-        gridLayout->columns = m.columns;
-        gridLayout->spacing = {m.spacing, m.spacing};
-        gridLayout->cellSize = {m.cellSize, m.cellSize};
-    }
-    // The grid is W wide, centred in the window that spans the screen.
-    if (auto* rt = content->GetComponent<engine::RectTransform>(); rt && m.width > 0.0f)
-        rt->sizeDelta.x = m.width;
 
     struct Kind {
         ZuCharacterTextureType type;
@@ -94,13 +85,8 @@ void ZuUICharacterScrollView::Create() {
         largest = std::max(largest, folders[k].size());
     }
 
-    // The content is as wide as the grid and as tall as the largest folder's rows.
-    if (engine::RectTransform* rect = content->GetComponent<engine::RectTransform>()) {
-        const int rows = static_cast<int>((largest + static_cast<size_t>(m.columns) - 1) /
-                                          static_cast<size_t>(m.columns));
-        rect->sizeDelta = {m.width, static_cast<float>(rows) * m.cellSize +
-                                        static_cast<float>(std::max(rows - 1, 0)) * m.spacing};
-    }
+    largestFolder_ = largest;
+    LayOutGrid();
 
     // The pool: as many buttons as the largest folder has images, made once.
     arrItemBtn.clear();
@@ -147,6 +133,39 @@ void ZuUICharacterScrollView::Create() {
     }
 }
 
+void ZuUICharacterScrollView::FollowScreenSize() {
+    const engine::DeviceInfo& d = engine().device();
+    if (content_ && (d.screenWidth != laidOutWidth_ || d.screenHeight != laidOutHeight_))
+        LayOutGrid();
+}
+
+void ZuUICharacterScrollView::LayOutGrid() {
+    if (!content_)
+        return;
+    const engine::DeviceInfo& d = engine().device();
+    laidOutWidth_ = d.screenWidth;
+    laidOutHeight_ = d.screenHeight;
+    const GridMetrics m = ComputeGridMetrics(d.screenWidth, d.screenHeight);
+    if (m.width <= 0.0f)
+        return;
+    if (gridLayout) {
+        gridLayout->columns = m.columns;
+        gridLayout->spacing = {m.spacing, m.spacing};
+        gridLayout->cellSize = {m.cellSize, m.cellSize};
+        gridLayout->Apply();
+    }
+    // The grid is W wide, centred in the window that spans the screen.
+    if (engine::RectTransform* rect = content_->GetComponent<engine::RectTransform>()) {
+        const int rows = static_cast<int>((largestFolder_ + static_cast<size_t>(m.columns) - 1) /
+                                          static_cast<size_t>(m.columns));
+        rect->sizeDelta = {m.width, static_cast<float>(rows) * m.cellSize +
+                                        static_cast<float>(std::max(rows - 1, 0)) * m.spacing};
+    }
+    // Fewer or shorter rows may leave the list scrolled past its new end.
+    if (engine::ScrollRect* scroll = gameObject().GetComponentInChildren<engine::ScrollRect>())
+        scroll->KeepInRange();
+}
+
 const std::vector<std::string>* ZuUICharacterScrollView::GetCharacterNames(
     ZuCharacterTextureType type) const {
     switch (type) {
@@ -170,6 +189,8 @@ const ZuCharacterTextureData* ZuUICharacterScrollView::FindCharacterTextureData(
 }
 
 void ZuUICharacterScrollView::Show(ZuCharacterTextureType characterTextureType) {
+    // Hidden, the panel had no frames to notice a new screen size by.
+    FollowScreenSize();
     if (selectedItemBtn) {
         selectedItemBtn->Unselected();
         selectedItemBtn = nullptr;

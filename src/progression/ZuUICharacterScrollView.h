@@ -1,7 +1,9 @@
 // ZuUICharacterScrollView: the skin catalogue and its grid. At creation it reads the catalogue
 // from the skin folders (Pattern, Face, Flag, Pole, in that order), notes what the player
 // owns, sizes the grid to the screen and fills its pool of buttons once; showing a kind then
-// only reuses those buttons. The current choices are saved whenever a button is chosen.
+// only reuses those buttons. The grid is sized again whenever the screen's size changes (a
+// resized window, a turned phone), before the next frame is drawn. The current choices are
+// saved whenever a button is chosen.
 #pragma once
 
 #include <string>
@@ -54,6 +56,8 @@ class ZuUICharacterScrollView : public engine::Component,
     void OnApplicationQuit() override { ClearInstance(); }
 
     void Create();
+    // Sizes the grid again when the screen is no longer the size it was laid out for.
+    void Update() override { FollowScreenSize(); }
     void Show(ZuCharacterTextureType characterTextureType);
     void SetSelectedItem(ZuUICharacterItemBtn* itemBtn, bool isJustPurchased);
     // The images of the saved current character and pole; nullptr when the saved name is no
@@ -72,6 +76,16 @@ class ZuUICharacterScrollView : public engine::Component,
     };
     // A folder's images in catalogue order: from the generated index, else the folder's files.
     std::vector<CatalogueImage> LoadFolder(const char* folderName) const;
+    void FollowScreenSize();
+    // Columns, cells and spacing for the device's screen now; the content as wide as the grid
+    // and as tall as the largest folder's rows.
+    void LayOutGrid();
+
+    engine::GameObject* content_ = nullptr;
+    size_t largestFolder_ = 0;
+    // The screen the grid was last laid out for.
+    int laidOutWidth_ = 0;
+    int laidOutHeight_ = 0;
 
     // The kind the grid was last scrolled for.
     ZuCharacterTextureType scrolledType_ = ZuCharacterTextureType::None;

@@ -6,8 +6,13 @@
 // own font: each label stays in the picture and in its own rectangle, nothing overlaps, text
 // a player reads is drawn at least 33 canvas units tall (11 CSS pixels on a 360-pixel-wide
 // phone) and every button takes a touch over at least 132 units (44 CSS pixels) both ways.
+// In German, no label a player sees on any of these screens still reads English.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -164,9 +169,126 @@ struct Viewport {
     int width, height;
 };
 
-// Checks one screen as drawn into `vp`; `what` names it in failures.
+bool IsWordChar(char c) {
+    // Bytes beyond ASCII belong to letters such as "ä" in UTF-8.
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) != 0 || u >= 0x80;
+}
+
+// The words of two letters or more in a text (letters only, lower case).
+std::set<std::string> WordsOf(const std::string& text) {
+    std::set<std::string> words;
+    std::string w;
+    auto flush = [&] {
+        size_t letters = 0;
+        for (char ch : w)
+            letters += std::isdigit(static_cast<unsigned char>(ch)) ? 0 : 1;
+        if (letters >= 2)
+            words.insert(w);
+        w.clear();
+    };
+    for (char ch : text) {
+        if (IsWordChar(ch))
+            w += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        else
+            flush();
+    }
+    flush();
+    return words;
+}
+
+// Pieces of a text a label may show on their own: split at {placeholders} and commas.
+std::vector<std::string> PiecesOf(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    auto flush = [&] {
+        const size_t a = piece.find_first_not_of(' ');
+        const size_t b = piece.find_last_not_of(' ');
+        if (a != std::string::npos)
+            pieces.push_back(piece.substr(a, b - a + 1));
+        piece.clear();
+    };
+    bool inPlaceholder = false;
+    for (char ch : text) {
+        if (ch == '{') {
+            flush();
+            inPlaceholder = true;
+        } else if (ch == '}') {
+            inPlaceholder = false;
+        } else if (!inPlaceholder && ch == ',') {
+            flush();
+        } else if (!inPlaceholder) {
+            piece += ch;
+        }
+    }
+    flush();
+    return pieces;
+}
+
+// What English looks like on these screens: the pieces of the localization table's English
+// texts and of the texts written into the layouts that hold a word German never uses.
+std::vector<std::string> EnglishOnlyPieces() {
+    std::vector<std::string> english;
+    std::set<std::string> germanWords;
+    const std::string assets = QB_TEST_ASSETS_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(assets + "/localization")) {
+        std::ifstream in(entry.path());
+        const auto file = nlohmann::json::parse(in);
+        for (const auto& term : file["terms"].items()) {
+            for (const auto& text : term.value().items()) {
+                if (!text.value().is_string())
+                    continue;
+                const std::string t = text.value().get<std::string>();
+                if (text.key() == "en")
+                    english.push_back(t);
+                else if (text.key() == "de")
+                    for (const std::string& w : WordsOf(t))
+                        germanWords.insert(w);
+            }
+        }
+    }
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        for (const auto& c : node.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "TextLabel" && c.contains("text"))
+                english.push_back(c["text"].get<std::string>());
+        for (const auto& child : node.value("children", nlohmann::json::array()))
+            walk(child);
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets + "/Prefabs")) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        walk(nlohmann::json::parse(in));
+    }
+    std::set<std::string> pieces;
+    for (const std::string& text : english)
+        for (const std::string& piece : PiecesOf(text))
+            for (const std::string& w : WordsOf(piece))
+                if (germanWords.count(w) == 0)
+                    pieces.insert(piece);
+    return {pieces.begin(), pieces.end()};
+}
+
+// The English piece that `text` shows as a whole (at word boundaries, case as written), or
+// an empty string.
+std::string EnglishIn(const std::string& text, const std::vector<std::string>& englishOnly) {
+    for (const std::string& piece : englishOnly) {
+        for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+            const size_t end = at + piece.size();
+            const bool startsWord = at == 0 || !IsWordChar(text[at - 1]) || !IsWordChar(piece[0]);
+            const bool endsWord =
+                end == text.size() || !IsWordChar(text[end]) || !IsWordChar(piece.back());
+            if (startsWord && endsWord)
+                return piece;
+        }
+    }
+    return {};
+}
+
+// Checks one screen as drawn into `vp`; `what` names it in failures. With `englishOnly`, the
+// screen is in another language and no label in view may show one of those pieces.
 void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const Viewport& vp,
-                   const std::string& what) {
+                   const std::string& what, const std::vector<std::string>* englishOnly = nullptr) {
     SCOPED_TRACE(what + " at " + vp.name);
     const engine::GameObject* canvas = UiCanvas(game);
     ASSERT_NE(canvas, nullptr);
@@ -213,6 +335,11 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
         const std::string path = label->Path();
         const auto* tl = label->GetComponent<engine::TextLabel>();
         const std::string shown = tl ? tl->text() : std::string();
+        if (englishOnly) {
+            const std::string english = EnglishIn(shown, *englishOnly);
+            EXPECT_TRUE(english.empty())
+                << path << " \"" << shown << "\" reads English (\"" << english << "\")";
+        }
         EXPECT_GE(box.min.x, pictureMin.x - 0.5f) << path << " \"" << shown << "\"";
         EXPECT_LE(box.max.x, pictureMax.x + 0.5f) << path << " \"" << shown << "\"";
         EXPECT_GE(box.min.y, pictureMin.y - 0.5f) << path << " \"" << shown << "\"";
@@ -369,7 +496,11 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
         ZuUINaviContainer::Instance->rankContainer->SetRank(999998);
     }
     ASSERT_TRUE(game.RunSeconds(4.0));  // the coin count-up and the floating gain are over
-    auto check = [&](const std::string& what) { CheckReadable(game, *font, c.screen, what); };
+    const std::vector<std::string> englishOnly =
+        std::string(c.language) == "en" ? std::vector<std::string>() : EnglishOnlyPieces();
+    auto check = [&](const std::string& what) {
+        CheckReadable(game, *font, c.screen, what, englishOnly.empty() ? nullptr : &englishOnly);
+    };
     auto back = [&] {
         ZuGameManager::Instance->BackNavigation();
         ASSERT_TRUE(game.RunSeconds(1.0));
@@ -485,19 +616,19 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     check("result");
 }
 
-// English on every shape of phone, German (the longer texts) on the common one.
-INSTANTIATE_TEST_SUITE_P(Screens, LongestData,
-                         ::testing::Values(ScreenCase{"en", {"9:16", 1080, 1920}},
-                                           ScreenCase{"de", {"9:16", 1080, 1920}},
-                                           ScreenCase{"en", {"3:4", 1440, 1920}},
-                                           ScreenCase{"en", {"9:20", 1080, 2400}}),
-                         [](const auto& info) {
-                             std::string name =
-                                 std::string(info.param.language) + "_" + info.param.screen.name;
-                             for (char& ch : name)
-                                 if (ch == ':')
-                                     ch = 'x';
-                             return name;
-                         });
+// English and German (the longer texts) on every shape of phone.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, LongestData,
+    ::testing::Values(ScreenCase{"en", {"9:16", 1080, 1920}},
+                      ScreenCase{"de", {"9:16", 1080, 1920}}, ScreenCase{"en", {"3:4", 1440, 1920}},
+                      ScreenCase{"de", {"3:4", 1440, 1920}}, ScreenCase{"en", {"9:20", 1080, 2400}},
+                      ScreenCase{"de", {"9:20", 1080, 2400}}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.language) + "_" + info.param.screen.name;
+        for (char& ch : name)
+            if (ch == ':')
+                ch = 'x';
+        return name;
+    });
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The catalogue as the panel builds it: the grid's size from the screen, the kinds in order,
-// the defaults owned and worn, and the pool of buttons.
+// The catalogue as the panel builds it: the grid's size from the screen (and again when the
+// screen changes size), the kinds in order, the defaults owned and worn, and the pool of
+// buttons.
 #include <algorithm>
 
 #include "CharacterGame.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace {
 
@@ -46,6 +49,86 @@ TEST_P(CharacterGridTest, GridFollowsScreenSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CharacterGridTest, ::testing::ValuesIn(kGridCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window resized, a phone turned or a browser's page resized after start-up: the grid takes
+// the new screen's shape before the next frame, its cells in the window side by side.
+struct ResizeCase {
+    const char* name;
+    int fromWidth, fromHeight;
+    int toWidth, toHeight;
+    bool panelOpen;  // the panel is open while the size changes, else opened after it
+};
+
+const ResizeCase kResizeCases[] = {
+    {"PortraitTurnedToLandscape", 1080, 1920, 1920, 1080, true},
+    // The wide grid would run off both sides of a portrait screen, and scrolled to its end
+    // past the end of the shorter list.
+    {"LandscapeTurnedToPortrait", 1920, 1080, 1080, 1920, true},
+    {"TallerWindow", 1080, 1920, 1080, 2400, true},
+    {"TabletShapeToPhoneShape", 1536, 2048, 1080, 1920, true},
+    {"LandscapeToPortraitWhileClosed", 1920, 1080, 1080, 1920, false},
+};
+
+class CharacterGridResizeTest : public CharacterGame,
+                                public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(CharacterGridResizeTest, TheGridFitsTheNewScreen) {
+    const ResizeCase& c = GetParam();
+    StartGame(c.fromWidth, c.fromHeight);
+    OpenPanel();
+    engine::ScrollRect* scroll = Grid().gameObject().GetComponentInChildren<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    engine::RectTransform* content =
+        Grid().gridLayout->gameObject().GetComponent<engine::RectTransform>();
+    // Scrolled to the end of the list.
+    content->SetAnchoredPosition({content->anchoredPosition().x, scroll->maxOffset()});
+    if (!c.panelOpen) {
+        ZuGameManager::Instance->BackNavigation();
+        ASSERT_TRUE(game->RunSeconds(0.5));
+    }
+
+    engine::DeviceInfo& device = game->engine().device();
+    device.screenWidth = c.toWidth;
+    device.screenHeight = c.toHeight;
+    if (c.panelOpen)
+        ASSERT_TRUE(game->RunSeconds(0.1));
+    else
+        OpenPanel();
+
+    const auto want = ZuUICharacterScrollView::ComputeGridMetrics(c.toWidth, c.toHeight);
+    const engine::GridLayout& grid = *Grid().gridLayout;
+    EXPECT_EQ(grid.columns, want.columns);
+    EXPECT_NEAR(grid.cellSize.x, want.cellSize, 1e-3);
+    EXPECT_NEAR(grid.spacing.x, want.spacing, 1e-3);
+    EXPECT_LE(scroll->offset(), scroll->maxOffset() + 0.5f);
+
+    const float canvasWidth = engine::Canvas::Fit(c.toWidth, c.toHeight).size.x;
+    const engine::UIRect window = engine::RectTransform::CanvasRect(scroll->gameObject());
+    std::vector<engine::UIRect> cells;
+    for (ZuUICharacterItemBtn* b : Grid().arrItemBtn) {
+        if (!b->gameObject().activeSelf())
+            continue;
+        const engine::UIRect r = engine::RectTransform::CanvasRect(b->gameObject());
+        EXPECT_NEAR(r.size().x, want.cellSize, 0.5f) << b->GetCharacterName();
+        EXPECT_NEAR(r.size().y, want.cellSize, 0.5f) << b->GetCharacterName();
+        EXPECT_TRUE(r.min.x >= window.min.x - 0.5f && r.max.x <= window.max.x + 0.5f &&
+                    r.min.x >= -0.5f && r.max.x <= canvasWidth + 0.5f)
+            << b->GetCharacterName() << " [" << r.min.x << ".." << r.max.x << "] of "
+            << canvasWidth;
+        cells.push_back(r);
+    }
+    ASSERT_GE(cells.size(), static_cast<size_t>(want.columns));
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = i + 1; j < cells.size(); ++j) {
+            const glm::vec2 lo = glm::max(cells[i].min, cells[j].min);
+            const glm::vec2 hi = glm::min(cells[i].max, cells[j].max);
+            EXPECT_FALSE(hi.x - lo.x > 0.5f && hi.y - lo.y > 0.5f)
+                << "cells " << i << " and " << j << " overlap";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CharacterGridResizeTest, ::testing::ValuesIn(kResizeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class CharacterCatalogueTest : public CharacterGame {};

@@ -59,6 +59,10 @@ void ScrollRect::ScrollToTop() {
     SetOffset(0.0f);
 }
 
+void ScrollRect::KeepInRange() {
+    SetOffset(offset());
+}
+
 void ScrollRect::OnBeginDrag(const PointerEvent& e, glm::vec2 pressPosition) {
     dragging_ = true;
     velocity_ = 0.0f;

@@ -34,6 +34,9 @@ class ScrollRect : public Component, public DragTarget {
     float velocity() const { return velocity_; }
     bool dragging() const { return dragging_; }
     void ScrollToTop();
+    // Brings a list scrolled past its end (its content or window just changed size) back to
+    // the end; a list in range stays where it is.
+    void KeepInRange();
 
     // Template parameters: "decelerationRate".
     void Configure(const nlohmann::json& params) override;
