@@ -7,11 +7,19 @@ std::string ZuGlobalFunctions::GetModifiedNumberText(int num) {
 }
 
 std::string ZuGlobalFunctions::GetModifiedNumberText(int64_t num) {
+    std::string digits = fmt::format("{}", num);
     if (num < 1000)
-        return fmt::format("{}", num);
-    if (num < 1000000)
-        return fmt::format("{},{:03}", num / 1000, num % 1000);
-    return fmt::format("{},{:03},{:03}", num / 1000000, (num % 1000000) / 1000, num % 1000);
+        return digits;
+    // Every group of three, the leading one too: "9,223,372,036,854,775,807" reads at a glance
+    // where "9223372036854,775,807" does not.
+    std::string text;
+    text.reserve(digits.size() + digits.size() / 3);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 glm::vec3 ZuGlobalFunctions::CalculateCubicBezierPoint(float t, const glm::vec3& p0,

@@ -11,8 +11,8 @@ class ZuGlobalFunctions {
   public:
     ZuGlobalFunctions() = delete;
 
-    // Below 1000 (negatives too) the plain decimal; else groups of three after the leading
-    // millions, which are never split further ("1234,567,890").
+    // Below 1000 (negatives too) the plain decimal; else every group of three digits is set
+    // off by "," ("1,234,567,890").
     static std::string GetModifiedNumberText(int num);
     static std::string GetModifiedNumberText(int64_t num);
 

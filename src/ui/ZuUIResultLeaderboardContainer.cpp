@@ -40,6 +40,7 @@ void ZuUIResultLeaderboardContainer::Create() {
 void ZuUIResultLeaderboardContainer::Show() {
     if (WeeklyCount() < static_cast<size_t>(ItemCount))
         return;
+    showing_ = true;
     UpdateItemData();
     engine::TweenManager& tw = engine().tweens();
     canvasGroup->alpha = 0.0f;
@@ -51,6 +52,7 @@ void ZuUIResultLeaderboardContainer::Show() {
 void ZuUIResultLeaderboardContainer::Hide() {
     engine().tweens().CancelAll(&gameObject());
     canvasGroup->alpha = 0.0f;
+    showing_ = false;
 }
 
 void ZuUIResultLeaderboardContainer::UpdateItemData() {

@@ -24,10 +24,13 @@ class ZuUIResultLeaderboardContainer : public engine::Component {
     void Create();
     void Show();
     void Hide();
+    // True from a Show that found the top three until the next Hide: the rows are on screen.
+    bool IsShowing() const { return showing_; }
     // Row i shows entry i of the weekly top list; a list shorter than three is refused with a
     // warning and the rows keep what they show.
     virtual void UpdateItemData();
 
   private:
     ZuUIResultLeaderboardTitleBar* titleBar_ = nullptr;
+    bool showing_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/routine/Waits.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
 #include "services/analytics/ZuAnalyticsManager.h"
@@ -37,8 +38,34 @@ void ZuUIResultPanel::Create() {
         continueContainer->Create();
     if (leaderboardContainer)
         leaderboardContainer->Create();
-    if (shareBtn)
+    if (shareBtn) {
         shareBtn->Create();
+        if (const auto* rt = shareBtn->gameObject().GetComponent<engine::RectTransform>())
+            sharePosition_ = rt->anchoredPosition();
+    }
+}
+
+void ZuUIResultPanel::PlaceShareBtn(bool intoLeaderboardPlace) {
+    if (!shareBtn)
+        return;
+    auto* share = shareBtn->gameObject().GetComponent<engine::RectTransform>();
+    if (!share)
+        return;
+    glm::vec2 p = sharePosition_;
+    const engine::RectTransform* board =
+        leaderboardContainer
+            ? leaderboardContainer->gameObject().GetComponent<engine::RectTransform>()
+            : nullptr;
+    if (intoLeaderboardPlace && board) {
+        // Both lie in this panel's rectangle; the tops meet, whatever the anchors say.
+        const engine::UIRect panel = engine::RectTransform::CanvasRect(gameObject());
+        const float height = panel.size().y / panel.scale.y;
+        auto top = [height](const engine::RectTransform& r, float y) {
+            return r.anchorMin.y * height + y + r.sizeDelta.y * (1.0f - r.pivot.y);
+        };
+        p.y += top(*board, board->anchoredPosition().y) - top(*share, sharePosition_.y);
+    }
+    share->SetAnchoredPosition(p);
 }
 
 void ZuUIResultPanel::Update() {
@@ -89,6 +116,7 @@ engine::Routine ZuUIResultPanel::EnuShowChildren() {
     co_await engine::WaitForSeconds(ChildShowDuration);
     if (leaderboardContainer)
         leaderboardContainer->Show();
+    PlaceShareBtn(!leaderboardContainer || !leaderboardContainer->IsShowing());
     co_await engine::WaitForSeconds(ChildShowDuration);
     if (shareBtn)
         shareBtn->Show();

@@ -2,8 +2,12 @@
 // ChildShowDuration apart: the run's score, the continue offer with the home button, the
 // week's top three and the GIF preview. Leaving the result state stops the entrance and resets
 // every part to invisible, so the next result screen starts over. The background follows the
-// sky's colour every frame.
+// sky's colour every frame. Without the top three, the GIF preview takes their place under the
+// continue offer (decided as the top three would enter, before the preview does), so the
+// screen has no hole where they would be.
 #pragma once
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/SingleInstance.h"
 #include "engine/routine/Routine.h"
@@ -45,4 +49,8 @@ class ZuUIResultPanel : public ZuUIScenePanel, public engine::SingleInstance<ZuU
 
   private:
     engine::Routine EnuShowChildren();
+    // Puts the GIF preview at its own place, or at the top of the leaderboard's place.
+    void PlaceShareBtn(bool intoLeaderboardPlace);
+
+    glm::vec2 sharePosition_{0.0f};
 };

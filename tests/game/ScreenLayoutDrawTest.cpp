@@ -31,6 +31,7 @@
 #include "engine/ui/UiFontMetrics.h"
 #include "game/ZuDataManager.h"
 #include "game/ZuGameManager.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/gameservices/sqlite/SqliteGameServices.h"
 #include "platform/services/RatePrompt.h"
 #include "progression/ZuUICharacterBuyConfirmPanel.h"
@@ -46,6 +47,9 @@
 #include "ui/ZuUINaviCoinContainer.h"
 #include "ui/ZuUINaviContainer.h"
 #include "ui/ZuUINaviRankContainer.h"
+#include "ui/ZuUIResultContinueContainer.h"
+#include "ui/ZuUIResultCurrScoreContainer.h"
+#include "ui/ZuUIResultGIFShareContainerBtn.h"
 #include "ui/ZuUIResultLeaderboardContainer.h"
 #include "ui/ZuUIResultPanel.h"
 #include "ui/ZuUISuddenRewardAdPanel.h"
@@ -614,15 +618,38 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     ASSERT_TRUE(game.RunUntil(ZuGameState::Result));
     ASSERT_TRUE(game.RunSeconds(5.0));
     check("result");
+
+    // The offer again after a coin continue (one used, a dearer price), the continue video,
+    // and the offer after the video continue (its button covered).
+    TapAt(game, "Continue Container/Coin Btn");
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Play));
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    ZuGameManager::Instance->StartPlayDeadBeginState();
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Result));
+    ASSERT_TRUE(game.RunSeconds(5.0));
+    check("result after a coin continue");
+    TapAt(game, "Continue Container/Reward Video Btn");
+    ASSERT_TRUE(game.RunSeconds(1.0));
+    check("continue video");
+    ASSERT_TRUE(ZuADRewardVideoManager::Instance->isShown);
+    ASSERT_TRUE(ZuGameManager::Instance->platform().adNetwork->CompleteOpenAd());
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Play));
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    ZuGameManager::Instance->StartPlayDeadBeginState();
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Result));
+    ASSERT_TRUE(game.RunSeconds(5.0));
+    check("result after a video continue");
 }
 
-// English and German (the longer texts) on every shape of phone.
+// English and German (the longer texts) on every shape of phone, and English in a landscape
+// window.
 INSTANTIATE_TEST_SUITE_P(
     Screens, LongestData,
     ::testing::Values(ScreenCase{"en", {"9:16", 1080, 1920}},
                       ScreenCase{"de", {"9:16", 1080, 1920}}, ScreenCase{"en", {"3:4", 1440, 1920}},
                       ScreenCase{"de", {"3:4", 1440, 1920}}, ScreenCase{"en", {"9:20", 1080, 2400}},
-                      ScreenCase{"de", {"9:20", 1080, 2400}}),
+                      ScreenCase{"de", {"9:20", 1080, 2400}},
+                      ScreenCase{"en", {"16:9", 1920, 1080}}),
     [](const auto& info) {
         std::string name = std::string(info.param.language) + "_" + info.param.screen.name;
         for (char& ch : name)
@@ -630,5 +657,114 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = 'x';
         return name;
     });
+
+// ---- The result screen reads as one column, with or without the week's top three ----
+
+// The box around what `part` and everything under it draw, in canvas units.
+engine::UIRect DrawnSpan(const engine::UiDrawList& list, const engine::GameObject& part) {
+    engine::UIRect span{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const engine::UiQuad& q : list.quads()) {
+        if (q.source != &part && !IsAncestor(&part, q.source))
+            continue;
+        span.min = glm::min(span.min, (q.min - list.offset()) / list.scale());
+        span.max = glm::max(span.max, (q.max - list.offset()) / list.scale());
+    }
+    return span;
+}
+
+// Between two parts of the column there is room for a breath, not for a missing part.
+constexpr float kMostColumnGap = 160.0f;
+
+struct ColumnCase {
+    Viewport screen;
+    bool topThree;
+};
+
+struct ResultColumn : ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(ResultColumn, ThePartsFollowEachOtherBelowTheNavigationBar) {
+    const ColumnCase& c = GetParam();
+    GameHarness::Options o;
+    o.beforeBuild = [&c](engine::Engine& e) {
+        e.device().screenWidth = c.screen.width;
+        e.device().screenHeight = c.screen.height;
+    };
+    GameHarness game(o);
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Home));
+    ASSERT_TRUE(game.RunSeconds(1.6));
+    if (c.topThree) {
+        // Two other players this week; the run's score makes the third.
+        auto* services = dynamic_cast<platform::SqliteGameServices*>(
+            ZuGameManager::Instance->platform().gameServices);
+        ASSERT_NE(services, nullptr);
+        std::string error;
+        const engine::DateTime now = game.engine().clock().Now();
+        ASSERT_TRUE(services->Import({{"quillbop.score", "p:w", LongName('W'), INT64_MAX, now, 1},
+                                      {"quillbop.score", "p:a", "Ada", 7, now, 2}},
+                                     &error))
+            << error;
+    }
+    ZuGameManager::Instance->StartHomeEndState();
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Play));
+    ASSERT_TRUE(game.RunSeconds(0.5));
+    ZuDataManager::Instance->AddCurrentScore(9999999, ZuScoreReason::Wall);
+    ZuGameManager::Instance->StartPlayDeadBeginState();
+    ASSERT_TRUE(game.RunUntil(ZuGameState::Result));
+    ASSERT_TRUE(game.RunSeconds(5.0));  // every part has entered
+
+    const auto font = layout_test::LoadLayoutFont(layout_test::DefaultFontPath());
+    const engine::UiFontMetrics plain = PlainFont();
+    engine::UiDrawList list;
+    list.SetFont(font ? &*font : &plain);
+    list.textShadow = false;
+    list.AddCanvas(*UiCanvas(game), c.screen.width, c.screen.height);
+
+    const ZuUIResultPanel& panel = *ZuUIResultPanel::Instance;
+    ASSERT_EQ(panel.leaderboardContainer->IsShowing(), c.topThree);
+    std::vector<std::pair<std::string, engine::UIRect>> parts{
+        {"score", DrawnSpan(list, panel.currScoreContainer->gameObject())},
+        {"continue offer", DrawnSpan(list, panel.continueContainer->gameObject())}};
+    if (c.topThree)
+        parts.emplace_back("top three", DrawnSpan(list, panel.leaderboardContainer->gameObject()));
+    parts.emplace_back("GIF preview", DrawnSpan(list, panel.shareBtn->gameObject()));
+
+    engine::GameObject* bar = nullptr;
+    game.engine().ForEachObject([&bar](engine::GameObject& g) {
+        if (g.name() == "Navigation Bar" && !bar)
+            bar = &g;
+    });
+    ASSERT_NE(bar, nullptr);
+    const engine::UIRect barSpan = DrawnSpan(list, *bar);
+    EXPECT_LE(parts.front().second.max.y, barSpan.min.y) << "the score runs into the bar";
+    EXPECT_GE(parts.back().second.min.y, 0.0f) << "the GIF preview leaves the picture";
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        const float gap = parts[i].second.min.y - parts[i + 1].second.max.y;
+        EXPECT_GE(gap, 0.0f) << parts[i].first << " runs into " << parts[i + 1].first;
+        EXPECT_LE(gap, kMostColumnGap) << "a hole of " << gap << " units between " << parts[i].first
+                                       << " and " << parts[i + 1].first;
+    }
+
+    if (font)
+        CheckReadable(game, *font, c.screen,
+                      c.topThree ? "result with the top three" : "result without the top three");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ResultColumn,
+                         ::testing::Values(ColumnCase{{"9:16", 1080, 1920}, false},
+                                           ColumnCase{{"9:16", 1080, 1920}, true},
+                                           ColumnCase{{"9:20", 1080, 2400}, false},
+                                           ColumnCase{{"9:20", 1080, 2400}, true},
+                                           ColumnCase{{"3:4", 1440, 1920}, false},
+                                           ColumnCase{{"3:4", 1440, 1920}, true},
+                                           ColumnCase{{"16:9", 1920, 1080}, false},
+                                           ColumnCase{{"16:9", 1920, 1080}, true}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.screen.name) +
+                                                (info.param.topThree ? "_topThree" : "_none");
+                             for (char& ch : name)
+                                 if (ch == ':')
+                                     ch = 'x';
+                             return name;
+                         });
 
 }  // namespace
