@@ -11,8 +11,8 @@
 #include "progression/ZuNotificationManager.h"
 #include "progression/ZuUIDailyRewardContentContainer.h"
 #include "progression/ZuUIDailyRewardContentItem.h"
-#include "services/RecordingFrame.h"
 #include "services/analytics/ZuAnalyticsManager.h"
+#include "support/RecordingFrame.h"
 
 struct RecordingAnalytics : ZuAnalyticsManager {
     std::vector<std::string> calls;
