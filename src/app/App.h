@@ -41,6 +41,7 @@ class App {
         bool uncapped = false;    // never sleep: as many frames as the machine makes
         double statsFrom = -1.0;  // from this real time on, count frames and CPU time; print
                                   // them at exit (below 0: no statistics)
+        bool timePasses = false;  // the statistics add each drawing pass's CPU time per frame
     };
     using BackendFactory = std::unique_ptr<engine::Backend> (*)();
 

@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
     cli.add_option("--stats-from", w.statsFrom,
                    "Windowed: count frames and CPU time from this real time; print them at exit")
         ->check(kFinite & CLI::NonNegativeNumber);
+    cli.add_flag("--pass-times", w.timePasses,
+                 "Windowed: the statistics add each drawing pass's CPU time per frame (slower)");
     // A bad argument prints the whole usage, not just the complaint.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);

@@ -17,6 +17,9 @@ struct RendererConfig {
     // Further folders searched after it, in order (images generated at build time).
     std::vector<std::filesystem::path> moreAssetRoots;
     std::filesystem::path fontPath;  // a TrueType font for text labels
+    // Finish the GPU's work after each pass and count the thread's CPU time per pass (see
+    // GlPassTimer): a diagnostic that slows the frame a little.
+    bool timePasses = false;
 };
 
 // Where the game's picture goes inside the window, in pixels from the bottom left.
@@ -41,6 +44,7 @@ struct RenderStats {
     int drawCalls = 0;
     int batchedObjects = 0;
     int triangles = 0;
+    bool postEffect = false;  // the camera's effect was drawn
 };
 
 class Renderer {
@@ -57,6 +61,11 @@ class Renderer {
     virtual const RenderStats& stats() const = 0;
     // "OpenGL ES 3.0 Mesa ..." once initialised.
     virtual std::string apiName() const = 0;
+    // The average milliseconds per frame of each drawing pass as a JSON object, when the
+    // config asked for pass times; empty otherwise.
+    virtual std::string passTimesJson() const { return {}; }
+    // Pass times count from here on.
+    virtual void ResetPassTimes() {}
 
     // Asks for a width x height copy of the next frame's camera image (its viewport, scaled
     // down on the GPU, before any screen UI is drawn over it); the pixels come back on a later

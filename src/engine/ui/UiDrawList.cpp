@@ -57,6 +57,17 @@ void UiDrawList::Clear() {
     stats_ = {};
 }
 
+const UiQuad* UiDrawList::ScreenFill() const {
+    if (quads_.empty())
+        return nullptr;
+    const UiQuad& q = quads_.front();
+    const bool flat = q.kind == UiQuadKind::Solid && q.radius <= 0.0f && q.radialFill >= 1.0f &&
+                      q.rotation == 0.0f;
+    const bool whole = q.min.x <= clipMin_.x && q.min.y <= clipMin_.y && q.max.x >= clipMax_.x &&
+                       q.max.y >= clipMax_.y;
+    return flat && whole ? &q : nullptr;
+}
+
 void UiDrawList::AddCanvas(const GameObject& canvas, int viewportWidth, int viewportHeight,
                            const ScreenInsets& safe) {
     const CanvasFit fit = Canvas::Fit(viewportWidth, viewportHeight, safe);

@@ -90,6 +90,10 @@ class UiDrawList {
                    const ScreenInsets& safe = {});
 
     const std::vector<UiQuad>& quads() const { return quads_; }
+    // The list's first quad when it is a flat, unturned fill with square corners over the
+    // whole of the last canvas's viewport (a panel's background); nullptr otherwise. Drawn
+    // first, it can be blended by whatever draws just before the list.
+    const UiQuad* ScreenFill() const;
     const Stats& stats() const { return stats_; }
     // Pixels per canvas unit and where the canvas's bottom left lies, for the last canvas.
     float scale() const { return scale_; }
@@ -127,7 +131,7 @@ class UiDrawList {
     Stats stats_;
     float scale_ = 1.0f;
     glm::vec2 offset_{0.0f};
-    glm::vec2 clipMin_{0.0f}, clipMax_{0.0f};
+    glm::vec2 clipMin_{0.0f}, clipMax_{0.0f};  // the viewport, in pixels
     // The fill cut of the image being added, in pixels.
     glm::vec2 fillMin_{0.0f}, fillMax_{0.0f};
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ engine::UiFontMetrics MonoFont() {
 }
 
 class UiDrawListTest : public ::testing::Test {
-  protected:
+  public:
     UiDrawListTest() : canvas_(e_.CreateObject("Canvas")) {
         canvas_.AddComponent<engine::Canvas>();
         list_.SetFont(&font_);
@@ -190,6 +191,80 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"Notched", 1080, 2400, {0, 90, 0, 60}, 1.0f, {1080, 2250}},
         ScreenCase{
             "NotchedSideways", 2400, 1080, {90, 0, 90, 40}, 1040.0f / 1920.0f, {4098.5f, 1920}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The fill a panel's background makes, which the renderer may blend in its post effect: only
+// a flat, square-cornered, unturned fill over the whole viewport, drawn first, qualifies.
+struct ScreenFillCase {
+    const char* name;
+    engine::ScreenInsets safe;
+    std::function<void(UiDrawListTest&, GameObject&)> setUp;  // of the bottom image
+    bool found;
+};
+
+class UiDrawListScreenFill : public UiDrawListTest,
+                             public ::testing::WithParamInterface<ScreenFillCase> {};
+
+TEST_P(UiDrawListScreenFill, FindsOnlyAWholeViewFlatFillDrawnFirst) {
+    const ScreenFillCase& c = GetParam();
+    GameObject& bg = canvas_.CreateChild("Bg");
+    bg.AddComponent<engine::RectTransform>().Configure({{"anchor", "stretch"}});
+    c.setUp(*this, bg);
+    AddImage(Rect(canvas_, "Button", {200, 200}), {1, 0, 0, 1});
+    list_.Clear();
+    list_.AddCanvas(canvas_, 540, 960, c.safe);
+    const UiQuad* fill = list_.ScreenFill();
+    ASSERT_EQ(fill != nullptr, c.found);
+    if (fill) {
+        EXPECT_EQ(fill, &list_.quads().front());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiDrawListScreenFill,
+    ::testing::Values(ScreenFillCase{"PanelBackground",
+                                     {},
+                                     [](UiDrawListTest& t, GameObject& bg) {
+                                         t.AddImage(bg, {0.1f, 0.4f, 0.5f, 0.9f});
+                                     },
+                                     true},
+                      ScreenFillCase{"InsideASafeArea",
+                                     {0, 40, 0, 30},
+                                     [](UiDrawListTest& t, GameObject& bg) { t.AddImage(bg); },
+                                     false},
+                      ScreenFillCase{"RoundedCorners",
+                                     {},
+                                     [](UiDrawListTest& t, GameObject& bg) {
+                                         t.AddImage(bg).cornerRadius = 20.0f;
+                                     },
+                                     false},
+                      ScreenFillCase{"Turned",
+                                     {},
+                                     [](UiDrawListTest& t, GameObject& bg) {
+                                         t.AddImage(bg);
+                                         bg.transform().SetLocalRotation(
+                                             glm::angleAxis(0.1f, glm::vec3(0, 0, 1)));
+                                     },
+                                     false},
+                      ScreenFillCase{"Smaller",
+                                     {},
+                                     [](UiDrawListTest& t, GameObject& bg) {
+                                         t.AddImage(bg);
+                                         bg.GetComponent<engine::RectTransform>()->Configure(
+                                             {{"anchorMin", {0.5, 0.5}},
+                                              {"anchorMax", {0.5, 0.5}},
+                                              {"size", {1000, 1900}}});
+                                     },
+                                     false},
+                      ScreenFillCase{"NotDrawnFirst",
+                                     {},
+                                     [](UiDrawListTest& t, GameObject& bg) {
+                                         // Something under the background: the canvas's own
+                                         // picture.
+                                         t.AddImage(bg);
+                                         t.AddImage(*bg.parent()).cornerRadius = 8.0f;
+                                     },
+                                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FillCase {

@@ -132,7 +132,7 @@ void GlPostEffect::Glow() {
     }
 }
 
-void GlPostEffect::Apply(const Viewport& viewport) {
+void GlPostEffect::Apply(const Viewport& viewport, const glm::vec4* cover) {
     if (viewport.width != width_ || viewport.height != height_)
         Resize(viewport.width, viewport.height);
     glDisable(GL_DEPTH_TEST);
@@ -149,7 +149,11 @@ void GlPostEffect::Apply(const Viewport& viewport) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Glow();
 
-    // The grid: glow sampled at each vertex (rows from the bottom, as GL counts them).
+    // The grid: glow sampled at each vertex (rows from the bottom, as GL counts them). A cover
+    // fill of alpha a over it: what the picture keeps shrinks by (1 - a), and the fill's colour
+    // times a joins what is added.
+    const float coverAlpha = cover ? std::clamp(cover->a, 0.0f, 1.0f) : 0.0f;
+    const glm::vec3 coverAdd = cover ? glm::vec3(*cover) * coverAlpha : glm::vec3(0.0f);
     for (int j = 0; j <= gh_; ++j) {
         const float v = std::min(1.0f, static_cast<float>(j * kCell) / height_);
         for (int i = 0; i <= gw_; ++i) {
@@ -165,7 +169,8 @@ void GlPostEffect::Apply(const Viewport& viewport) {
             const float keep = Keep(u, v);
             vertices_[static_cast<size_t>(j * (gw_ + 1) + i)] = {
                 {u * 2.0f - 1.0f, v * 2.0f - 1.0f, 0.0f},
-                glm::vec4(g * bloomStrength * keep, keep)};
+                glm::vec4(coverAdd + g * bloomStrength * keep * (1.0f - coverAlpha),
+                          keep * (1.0f - coverAlpha))};
         }
     }
     indices_.clear();

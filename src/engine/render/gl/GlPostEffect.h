@@ -1,9 +1,13 @@
 // GlPostEffect: the camera's full-screen effect, a light bloom and a vignette, applied to a
 // picture already drawn in the window. A quarter-size copy of the picture is read back; its
 // bright parts are blurred on the CPU at an eighth of the size; one blended grid then adds the
-// glow and darkens the corners (each vertex carries both), skipping cells with neither. No
-// full-size texture is sampled, which keeps the effect cheap on a software rasteriser; all
-// buffers are sized once per viewport size.
+// glow and darkens the corners (each vertex carries both), skipping cells with neither. A
+// flat fill over the whole picture that the screen UI would blend right after (a panel's
+// background) can be folded into that same grid, saving a full-screen pass. No texture is
+// sampled and nothing is worked out per pixel, which keeps the effect cheap on a software
+// rasteriser (it pays more per pixel for a texture read or a vignette computed in the shader
+// than for colours interpolated across the grid's cells); all buffers are sized once per
+// viewport size.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -29,8 +33,10 @@ class GlPostEffect {
     ~GlPostEffect();
 
     bool Init(std::string* error);
-    // Applies the effect to the viewport of the window's framebuffer.
-    void Apply(const Viewport& viewport);
+    // Applies the effect to the viewport of the window's framebuffer. With `cover` (colour and
+    // alpha, not premultiplied), the result is as if that fill were then blended over the
+    // whole viewport.
+    void Apply(const Viewport& viewport, const glm::vec4* cover = nullptr);
 
     float bloomStrength = 0.7f;
     float bloomThreshold = 0.8f;  // luminance where the glow starts

@@ -89,6 +89,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
     static_assert(sizeof(Vertex) == sizeof(float) * 12, "the vertex layout is 12 floats");
     config_ = config;
+    passes_.SetEnabled(config.timePasses);
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     apiName_ = std::string(version ? version : "OpenGL ES") + " (" +
@@ -97,7 +98,7 @@ bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
     if (!textured_.Build("surface", glsl::kTexturedFragment, error) ||
         !plain_.Build("plain surface", glsl::kColorFragment, error) ||
         !clip_.Build("sky", glsl::kClipVertex, glsl::kColorFragment, error) ||
-        !water_.Build("water", glsl::kWaterVertex, glsl::kColorFragment, error) ||
+        !water_.Build("water", glsl::kWaterVertex, glsl::kFlatColorFragment, error) ||
         !post_.Init(error) || !ui_.Init(error))
         return false;
     wu_ = {water_.Uniform("uViewProj"),  water_.Uniform("uModel"),    water_.Uniform("uWave"),
@@ -541,13 +542,12 @@ void GlRenderer::BuildSky() {
     // sky above the sea shows all of it; below the horizon it stays the bottom colour.
     const float horizon =
         std::clamp(SkyHorizonNdcY(frame_.viewProj, frame_.camForward), -1.0f, 0.95f);
-    // Bands across the view, coloured per vertex: a curve of the exponent, no per-pixel work.
+    // Bands across the view above the horizon, coloured per vertex: a curve of the exponent,
+    // no per-pixel work. Below it the sky is the flat bottom colour, which the viewport is
+    // cleared to: drawing it as well would cost a pass over pixels the sea mostly covers.
     constexpr int kBands = 16;
     const auto base = static_cast<uint32_t>(vertices_.size());
-    glm::vec4 low = bottom;
-    low.a = 1.0f;
-    vertices_.push_back({{-1.0f, -1.0f, 1.0f}, kUnlit, {0.0f, 0.0f}, low});
-    vertices_.push_back({{1.0f, -1.0f, 1.0f}, kUnlit, {1.0f, 0.0f}, low});
+    frame_.skyFloor = glm::vec3(bottom);
     for (int i = 0; i <= kBands; ++i) {
         const float t = static_cast<float>(i) / kBands;
         glm::vec4 c = glm::mix(bottom, top, std::pow(t, exponent));
@@ -556,7 +556,7 @@ void GlRenderer::BuildSky() {
         vertices_.push_back({{-1.0f, y, 1.0f}, kUnlit, {0.0f, t}, c});
         vertices_.push_back({{1.0f, y, 1.0f}, kUnlit, {1.0f, t}, c});
     }
-    for (uint32_t i = 0; i <= kBands; ++i) {
+    for (uint32_t i = 0; i < kBands; ++i) {
         const uint32_t v = base + i * 2;
         for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u})
             indices_.push_back(v + k);
@@ -655,6 +655,7 @@ void GlRenderer::Render(Engine& engine, const Viewport& viewport) {
     ++frameNumber_;
     lastViewport_ = viewport;
     stats_ = {};
+    passes_.Begin();
     if (!fontError_.empty() && !fontErrorReported_) {
         engine.log().Warning("{}", fontError_);
         fontErrorReported_ = true;
@@ -678,19 +679,38 @@ void GlRenderer::Render(Engine& engine, const Viewport& viewport) {
     glViewport(0, 0, viewport.targetWidth, viewport.targetHeight);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (frame_.camera)
-        DrawScene(engine, viewport);
-    DrawUi(engine, viewport);
-}
-
-void GlRenderer::DrawUi(Engine& engine, const Viewport& viewport) {
-    if (canvases_.empty())
-        return;
+    // The bars around a picture that does not fill the target are black; the scene clears
+    // its own viewport.
+    const bool whole = viewport.x == 0 && viewport.y == 0 &&
+                       viewport.width == viewport.targetWidth &&
+                       viewport.height == viewport.targetHeight;
+    glClear(GL_DEPTH_BUFFER_BIT | (whole && frame_.camera ? 0 : GL_COLOR_BUFFER_BIT));
+    // The screen UI's list comes first: its bottom fill may be folded into the post effect.
     uiList_.Clear();
     for (const GameObject* canvas : canvases_)
         uiList_.AddCanvas(*canvas, viewport.width, viewport.height, engine.device().safeInsets);
-    ui_.Draw(uiList_, viewport, font_.texture(), textures_, engine.log(), stats_);
+    uiFolded_ = 0;
+    if (frame_.camera)
+        DrawScene(engine, viewport);
+    else
+        passes_.Mark(GlPassTimer::kWalk);
+    DrawUi(engine, viewport);
+    passes_.Mark(GlPassTimer::kUi);
+}
+
+const glm::vec4* GlRenderer::CoverFill() const {
+    // A panel's background: a flat fill over the whole picture, drawn before anything else of
+    // the screen UI. Not while a copy of the camera's image is due, which must not include it.
+    if (captureWidth_ > 0)
+        return nullptr;
+    const UiQuad* fill = uiList_.ScreenFill();
+    return fill ? &fill->color : nullptr;
+}
+
+void GlRenderer::DrawUi(Engine& engine, const Viewport& viewport) {
+    if (uiList_.quads().size() <= uiFolded_)
+        return;
+    ui_.Draw(uiList_, uiFolded_, viewport, font_.texture(), textures_, engine.log(), stats_);
     bound_ = nullptr;
 }
 
@@ -731,13 +751,16 @@ void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
                         static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
                         indices_.data());
     }
+    passes_.Mark(GlPassTimer::kWalk);
 
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
-    glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1.0f);
+    const glm::vec3 clear = frame_.sky ? frame_.skyFloor : glm::vec3(cam.clearColor);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+    passes_.Mark(GlPassTimer::kClear);
 
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -775,13 +798,16 @@ void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
         stats_.triangles += static_cast<int>(info.drawCount / 3);
     }
     DrawStream(opaqueCommands_);
+    passes_.Mark(GlPassTimer::kOpaque);
     glDisable(GL_CULL_FACE);
     DrawWater(engine);
+    passes_.Mark(GlPassTimer::kWater);
     bound_ = nullptr;
 
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     DrawSky();
+    passes_.Mark(GlPassTimer::kSky);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -791,9 +817,15 @@ void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
     glDepthFunc(GL_LESS);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    passes_.Mark(GlPassTimer::kTransparent);
 
-    if (frame_.postEffect)
-        post_.Apply(viewport);
+    stats_.postEffect = frame_.postEffect;
+    if (frame_.postEffect) {
+        const glm::vec4* cover = CoverFill();
+        post_.Apply(viewport, cover);
+        uiFolded_ = cover ? 1 : 0;
+    }
+    passes_.Mark(GlPassTimer::kPost);
     // The camera's image is complete here: an asked-for copy takes it before anything drawn
     // on the screen over it.
     if (captureWidth_ > 0) {

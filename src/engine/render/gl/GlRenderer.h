@@ -3,8 +3,10 @@
 // left-handed view with a perspective of the camera's vertical field of view):
 //   opaque meshes (lit per face from their normals, vertex colours x material colour x
 //   "_MainTex", fading toward the sky's bottom colour with distance), the water, the sky
-//   gradient behind them, then blob shadows, transparent meshes, line ribbons, particles and
-//   text labels, blended back to front; and the post effect when the camera's is enabled.
+//   gradient behind them (the viewport is cleared to the sky's colour below the horizon),
+//   then blob shadows, transparent meshes, line ribbons, particles and
+//   text labels, blended back to front; and the post effect when the camera's is enabled,
+//   which also takes a panel's full-screen background fill when the screen UI starts with one.
 // Screen-space canvases (objects with a Canvas) are not part of the world: each frame they are
 // turned into a UiDrawList and drawn over everything by GlUiRenderer, also without a camera.
 // Small meshes are batched: their vertices are moved into one stream buffer on the CPU, so
@@ -27,6 +29,7 @@
 #include "engine/backend/Renderer.h"
 #include "engine/render/gl/GlFontAtlas.h"
 #include "engine/render/gl/GlFrameCapture.h"
+#include "engine/render/gl/GlPassTimer.h"
 #include "engine/render/gl/GlPostEffect.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
@@ -63,6 +66,10 @@ class GlRenderer : public Renderer {
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error) override;
     const RenderStats& stats() const override { return stats_; }
     std::string apiName() const override { return apiName_; }
+    std::string passTimesJson() const override {
+        return passes_.enabled() ? passes_.Json() : std::string();
+    }
+    void ResetPassTimes() override { passes_.Reset(); }
     bool RequestCapture(int width, int height) override;
     const uint8_t* TakeCapture(int* width, int* height) override;
     void SetDynamicTexture(const std::string& name, const uint8_t* rgba, int width, int height,
@@ -117,6 +124,7 @@ class GlRenderer : public Renderer {
         glm::vec3 camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, 1};
         glm::mat4 viewProj{1.0f};
         glm::vec3 horizon{0.8f};
+        glm::vec3 skyFloor{0.0f};  // the sky's colour below the horizon
     };
 
     struct SurfaceProgram {
@@ -151,6 +159,7 @@ class GlRenderer : public Renderer {
     void DrawWater(Engine& engine);
     void DrawSky();
     void DrawUi(Engine& engine, const Viewport& viewport);
+    const glm::vec4* CoverFill() const;
     void SetSurfaceUniforms(SurfaceProgram& p);
     SurfaceProgram& ProgramFor(GLuint texture);
 
@@ -171,6 +180,7 @@ class GlRenderer : public Renderer {
     std::string fontError_;
     bool fontErrorReported_ = false;
     GlPostEffect post_;
+    GlPassTimer passes_;
     GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
     size_t streamVertexCapacity_ = 0, streamIndexCapacity_ = 0;
 
@@ -181,6 +191,7 @@ class GlRenderer : public Renderer {
     std::vector<const WaterSurface*> waters_;
     std::vector<const GameObject*> canvases_;
     UiDrawList uiList_;
+    size_t uiFolded_ = 0;  // quads of the list the post effect already drew
     GlUiRenderer ui_;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;

@@ -56,6 +56,17 @@ void main() {
 }
 )";
 
+// One colour per triangle (its last vertex's): the sea's facets. Not interpolating it spares a
+// software rasteriser work at every pixel.
+inline constexpr const char* kFlatColorFragment = R"(#version 300 es
+precision mediump float;
+flat in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
 // Geometry already in clip space with a colour per vertex: the sky's bands.
 inline constexpr const char* kClipVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
@@ -82,7 +93,7 @@ uniform vec3 uLightDir;
 uniform vec3 uCamPos;
 uniform vec3 uHorizon;
 uniform vec3 uFog;
-out vec4 vColor;
+flat out vec4 vColor;
 vec3 Lift(vec3 p) {
     vec4 w = uModel * vec4(p, 1.0);
     float a = w.x * uWave.y + uWave.z;
@@ -169,6 +180,36 @@ void main() {
     float d = texture(uTex, vUV).a;
     float w = max(fwidth(d) * 0.7, 0.004);
     c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    if (c.a <= 0.002)
+        discard;
+    oColor = c;
+}
+)";
+
+// A large plain fill: its colour, with no texture read. A fill too faint to see is left out of
+// the list before drawing, which is what the plain program's discard does to it.
+inline constexpr const char* kUiSolidFragment = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+    oColor = vColor;
+}
+)";
+
+// A fill with rounded corners (a button's plate), without the full program's other branches.
+inline constexpr const char* kUiRoundedFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec4 vColor;
+flat in vec4 vShape;
+out vec4 oColor;
+void main() {
+    vec4 c = vColor;
+    float r = vShape.y;
+    vec2 q = abs(vLocal) - vShape.zw + vec2(r);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
     if (c.a <= 0.002)
         discard;
     oColor = c;

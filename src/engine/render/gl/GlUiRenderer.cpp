@@ -41,8 +41,10 @@ bool GlUiRenderer::Init(std::string* error) {
         const char* fragment;
     } programs[] = {{"screen UI, plain", glsl::kUiPlainFragment},
                     {"screen UI, icons", glsl::kUiIconFragment},
-                    {"screen UI", glsl::kUiFragment}};
-    for (int i = 0; i < 3; ++i) {
+                    {"screen UI", glsl::kUiFragment},
+                    {"screen UI, solid", glsl::kUiSolidFragment},
+                    {"screen UI, rounded", glsl::kUiRoundedFragment}};
+    for (int i = 0; i < kPrograms; ++i) {
         GlProgram& p = programs_[i];
         if (!p.Build(programs[i].name, glsl::kUiVertex, programs[i].fragment, error))
             return false;
@@ -97,7 +99,7 @@ bool GlUiRenderer::Init(std::string* error) {
     return true;
 }
 
-void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint font,
+void GlUiRenderer::Draw(const UiDrawList& list, size_t first, const Viewport& viewport, GLuint font,
                         GlTextureCache& textures, Log& log, RenderStats& stats) {
     const std::vector<UiQuad>& quads = list.quads();
     if (quads.empty() || !vao_)
@@ -106,7 +108,7 @@ void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint
     vertices_.clear();
     batches_.clear();
     const GLuint fontTexture = font ? font : white_;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = first; i < count; ++i) {
         const UiQuad& q = quads[i];
         GLuint image = NeedsImage(q.kind) && q.texture ? textures.GetByPath(*q.texture, log) : 0;
         Program program = Program::Full;
@@ -119,10 +121,19 @@ void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint
                 image = icons_;
             else if (q.kind == UiQuadKind::Texture && !image)
                 image = white_;
+            if (q.kind == UiQuadKind::Solid &&
+                (q.max.x - q.min.x) * (q.max.y - q.min.y) >= kSolidMinArea) {
+                // The plain program would discard every pixel of a fill this faint.
+                if (q.color.a <= 0.002f)
+                    continue;
+                program = Program::Solid;
+            }
+        } else if (q.kind == UiQuadKind::Solid && q.radialFill >= 1.0f) {
+            program = Program::Rounded;
         }
         if (batches_.empty() || batches_.back().program != program ||
             (image && batches_.back().image && batches_.back().image != image))
-            batches_.push_back({program, image, static_cast<uint32_t>(i), 0});
+            batches_.push_back({program, image, static_cast<uint32_t>(vertices_.size() / 4), 0});
         Batch& b = batches_.back();
         if (image)
             b.image = image;
@@ -151,7 +162,7 @@ void GlUiRenderer::Draw(const UiDrawList& list, const Viewport& viewport, GLuint
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kPrograms; ++i) {
         programs_[i].Use();
         glUniform2f(viewportUniforms_[i], static_cast<float>(viewport.width),
                     static_cast<float>(viewport.height));

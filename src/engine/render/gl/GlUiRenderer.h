@@ -1,7 +1,8 @@
 // GlUiRenderer: draws a UiDrawList over the frame, blended, in as few draw calls as the list
 // allows while each quad gets the cheapest program that draws it exactly: plain quads (no
-// rounded corners, radial fill or tiling) read one texture, icons their distance field, and
-// the rest take the full program. A new draw begins where the program changes or a quad needs
+// rounded corners, radial fill or tiling) read one texture, large plain fills none, fills
+// with rounded corners only their corners' distance, icons their distance field, and the rest
+// take the full program. A new draw begins where the program changes or a quad needs
 // a different texture; a plain fill fits any batch of its program. The icon
 // atlas is made once at start; vertex and index buffers are sized once and reused.
 #pragma once
@@ -34,9 +35,9 @@ class GlUiRenderer {
     ~GlUiRenderer();
 
     bool Init(std::string* error);
-    // Draws `list` into `viewport` (the pixels the list was built for). `font` is the font
-    // atlas the list's glyphs point into.
-    void Draw(const UiDrawList& list, const Viewport& viewport, GLuint font,
+    // Draws `list` from its quad `first` on into `viewport` (the pixels the list was built
+    // for). `font` is the font atlas the list's glyphs point into.
+    void Draw(const UiDrawList& list, size_t first, const Viewport& viewport, GLuint font,
               GlTextureCache& textures, Log& log, RenderStats& stats);
 
   private:
@@ -48,8 +49,12 @@ class GlUiRenderer {
         glm::vec4 shape;  // kind, radius, half width, half height
         float radial;
     };
-    // Which program draws a quad (GlShaderSources: plain, icon, full).
-    enum class Program : uint8_t { Plain, Icon, Full };
+    // Which program draws a quad (GlShaderSources: plain, icon, full, solid, rounded).
+    enum class Program : uint8_t { Plain, Icon, Full, Solid, Rounded };
+    static constexpr int kPrograms = 5;
+    // Plain fills of at least this many pixels take the solid program: for them a texture
+    // read per pixel costs more than the draw call a batch break adds.
+    static constexpr float kSolidMinArea = 4096.0f;
     struct Batch {
         Program program;
         GLuint image;  // 0: none needed so far
@@ -57,8 +62,8 @@ class GlUiRenderer {
         uint32_t quadCount;
     };
 
-    GlProgram programs_[3];
-    GLint viewportUniforms_[3] = {-1, -1, -1};
+    GlProgram programs_[kPrograms];
+    GLint viewportUniforms_[kPrograms] = {-1, -1, -1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLuint icons_ = 0;
     GLuint white_ = 0;
