@@ -186,17 +186,6 @@ void main() {
 }
 )";
 
-// A large plain fill: its colour, with no texture read. A fill too faint to see is left out of
-// the list before drawing, which is what the plain program's discard does to it.
-inline constexpr const char* kUiSolidFragment = R"(#version 300 es
-precision highp float;
-in vec4 vColor;
-out vec4 oColor;
-void main() {
-    oColor = vColor;
-}
-)";
-
 // A fill with rounded corners (a button's plate), without the full program's other branches.
 inline constexpr const char* kUiRoundedFragment = R"(#version 300 es
 precision highp float;

@@ -42,7 +42,7 @@ bool GlUiRenderer::Init(std::string* error) {
     } programs[] = {{"screen UI, plain", glsl::kUiPlainFragment},
                     {"screen UI, icons", glsl::kUiIconFragment},
                     {"screen UI", glsl::kUiFragment},
-                    {"screen UI, solid", glsl::kUiSolidFragment},
+                    {"screen UI, solid", glsl::kColorFragment},
                     {"screen UI, rounded", glsl::kUiRoundedFragment}};
     for (int i = 0; i < kPrograms; ++i) {
         GlProgram& p = programs_[i];
