@@ -165,9 +165,10 @@ bool App::Init(std::string* error) {
 
     engine::DateTime start = SystemLocalNow();
     if (options_.now) {
-        auto parsed = engine::DateTime::Parse(*options_.now);
+        std::string why;
+        auto parsed = engine::DateTime::Parse(*options_.now, &why);
         if (!parsed) {
-            *error = fmt::format("--now \"{}\" is not YYYY-MM-DDTHH:MM:SS", *options_.now);
+            *error = "--now " + why;
             return false;
         }
         start = *parsed;

@@ -229,9 +229,11 @@ const std::map<std::string, Operation, std::less<>>& Operations() {
         {"ZuDataManager.SetDailyRewardStartDate",
          {[](const Args& a) -> std::optional<std::string> {
               if (a.size() != 2 || !ToInt(a[0]) || *ToInt(a[0]) < 0 ||
-                  *ToInt(a[0]) >= ZuDataManager::DailyRewardTypeCount ||
-                  !engine::DateTime::Parse(a[1]))
+                  *ToInt(a[0]) >= ZuDataManager::DailyRewardTypeCount)
                   return std::string("takes a reward index 0-2 and YYYY-MM-DDTHH:MM:SS");
+              std::string why;
+              if (!engine::DateTime::Parse(a[1], &why))
+                  return why;
               return std::nullopt;
           },
           OnData([](DM& d, const Args& a) {

@@ -99,10 +99,18 @@ void ZuUIDailyRewardContentBtn::OnClick() {
             ZuUISound::ClickWarning(engine());
             return;
         }
+        ZuUIScreenBlockBtn* block = ZuUIScreenBlockBtn::Instance;
+        if (block)
+            block->ShowWaiting();
+        if (!video->ShowAd(true, ZuDailyRewardClock::AdRewardType(i))) {
+            // Refused: the screen is usable at once; the waiting block is ours unless a video
+            // is open.
+            if (block && !video->isShown)
+                block->Hide();
+            ZuUISound::ClickWarning(engine());
+            return;
+        }
         ZuUISound::ClickNormal(engine());
-        if (ZuUIScreenBlockBtn::Instance)
-            ZuUIScreenBlockBtn::Instance->ShowWaiting();
-        video->ShowAd(true, ZuDailyRewardClock::AdRewardType(i));
         return;
     }
     if (parentContentItem) {

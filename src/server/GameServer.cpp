@@ -43,6 +43,10 @@ std::string WeekKey(const std::string& board, int64_t weekStart) {
 std::string PlayerKey(const std::string& id) {
     return "qb:player:{" + id + "}";
 }
+// Sign-ins counted per client address and minute of the server's clock.
+std::string SignInRateKey(const std::string& address, int64_t minute) {
+    return "qb:addr:{" + address + "}:signin:" + std::to_string(minute);
+}
 constexpr const char* kNames = "qb:names";
 constexpr const char* kPlayerCount = "qb:players";
 constexpr const char* kAchievementsDone = "qb:achievements:done";
@@ -265,21 +269,25 @@ void GameServer::Route() {
         res.set_header("Access-Control-Max-Age", "600");
     });
 
-    auto route = [this](void (GameServer::*fn)(Call&), bool needsToken, bool hasBody) {
-        return
-            [this, fn, needsToken, hasBody](const httplib::Request& req, httplib::Response& res) {
-                Call call{req, res, {}, {}};
-                if (needsToken && !Authenticate(call))
-                    return;
-                if (hasBody && !call.ParseBody())
-                    return;
-                (this->*fn)(call);
-            };
+    auto route = [this](void (GameServer::*fn)(Call&), bool needsToken, bool hasBody,
+                        bool (GameServer::*admit)(Call&) = nullptr) {
+        return [this, fn, needsToken, hasBody, admit](const httplib::Request& req,
+                                                      httplib::Response& res) {
+            Call call{req, res, {}, {}};
+            if (admit && !(this->*admit)(call))
+                return;
+            if (needsToken && !Authenticate(call))
+                return;
+            if (hasBody && !call.ParseBody())
+                return;
+            (this->*fn)(call);
+        };
     };
     h.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"ok":true})", "application/json");
     });
-    h.Post("/v1/signin", route(&GameServer::SignIn, false, true));
+    // Every sign-in is counted, a malformed one too, before its body is read.
+    h.Post("/v1/signin", route(&GameServer::SignIn, false, true, &GameServer::AdmitSignIn));
     h.Post(R"(/v1/boards/([^/]+)/scores)", route(&GameServer::ReportScore, true, true));
     h.Get(R"(/v1/boards/([^/]+))", route(&GameServer::LoadBoard, true, false));
     h.Get("/v1/achievements", route(&GameServer::ListAchievements, true, false));
@@ -299,6 +307,26 @@ bool GameServer::Authenticate(Call& call) {
         return false;
     }
     call.player = std::move(*player);
+    return true;
+}
+
+bool GameServer::AdmitSignIn(Call& call) {
+    // The connection's peer: the server reads no forwarded-for header, so a client cannot
+    // pick the address it is counted under.
+    const int64_t now = clock_();
+    const std::string key = SignInRateKey(call.req.remote_addr, now / 60);
+    RedisResult rate = redis_->Run({{"INCR", key}, {"EXPIRE", key, "120"}});
+    if (!rate.ok) {
+        call.Unavailable(rate.error);
+        return false;
+    }
+    if (rate.replies[0].integer > settings_.signInsPerMinute) {
+        call.res.set_header("Retry-After", std::to_string(60 - now % 60));
+        call.Refuse(429, "rate_limited",
+                    "at most " + std::to_string(settings_.signInsPerMinute) +
+                        " sign-ins a minute from one address; try again later");
+        return false;
+    }
     return true;
 }
 

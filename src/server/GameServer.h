@@ -1,10 +1,11 @@
 // GameServer: the shared game service over HTTP and JSON, kept in Redis. Players sign in with
 // the id and secret their device made; every other call needs the token that answers it. A
 // player writes only their own scores and achievements, at most `reportsPerMinute` reports a
-// minute; names follow the game's name rule; scores are whole numbers from 0 to `maxScore`;
-// bodies above `maxBodyBytes` are refused. Each board is an all-time and a weekly sorted set
-// (the week by the server's clock, its key expiring after the week). A report carrying a
-// report id counts once however often it is sent. Every refusal is JSON
+// minute; one client address signs in at most `signInsPerMinute` times a minute; names follow the
+// game's name rule; scores are whole numbers from 0 to `maxScore`; bodies above `maxBodyBytes` are
+// refused. Each board is an all-time and a weekly sorted set (the week by the server's clock, its
+// key expiring after the week). A report carrying a report id counts once however often it is sent.
+// Every refusal is JSON
 // {"error": code, "reason": text} with its HTTP status. Request data reaches Redis only as
 // command arguments. Stateless apart from Redis: any number of servers may share one.
 //
@@ -52,6 +53,8 @@ class GameServer {
   private:
     struct Call;
     void Route();
+    // Counts the sign-in against its client address's minute; refuses it past the limit.
+    bool AdmitSignIn(Call& call);
     void SignIn(Call& call);
     void ReportScore(Call& call);
     void LoadBoard(Call& call);

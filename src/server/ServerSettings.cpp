@@ -19,7 +19,7 @@ const char* kUsage =
     "  --listen    where to answer (QUILLBOP_LISTEN; default 127.0.0.1:8080; port 0: any)\n"
     "  --redis     the Redis server (QUILLBOP_REDIS; default 127.0.0.1:6379)\n"
     "  --settings  JSON settings: secret, allowedOrigins, boards, achievements,\n"
-    "              reportsPerMinute (QUILLBOP_SERVER_SETTINGS)\n"
+    "              reportsPerMinute, signInsPerMinute (QUILLBOP_SERVER_SETTINGS)\n"
     "  --web       serve the built browser game from DIR (QUILLBOP_WEB)\n"
     "  The token secret comes from the settings file or QUILLBOP_SERVER_SECRET (32+ bytes).\n";
 
@@ -75,6 +75,8 @@ bool ServerSettings::ReadFile(const std::string& path, ServerSettings* s, std::s
     strings("achievements", &s->achievements);
     if (j.contains("reportsPerMinute") && j["reportsPerMinute"].is_number_integer())
         s->reportsPerMinute = j["reportsPerMinute"].get<int>();
+    if (j.contains("signInsPerMinute") && j["signInsPerMinute"].is_number_integer())
+        s->signInsPerMinute = j["signInsPerMinute"].get<int>();
     return true;
 }
 
@@ -134,6 +136,8 @@ std::string ServerSettings::Check() const {
                "QUILLBOP_SERVER_SECRET";
     if (reportsPerMinute < 1)
         return "reportsPerMinute must be at least 1";
+    if (signInsPerMinute < 1)
+        return "signInsPerMinute must be at least 1";
     if (boards.empty())
         return "no leaderboard in the settings";
     return {};

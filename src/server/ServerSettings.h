@@ -26,6 +26,9 @@ struct ServerSettings {
         "quillbop.50points", "quillbop.10times",   "quillbop.50times",  "quillbop.100times",
         "quillbop.500times", "quillbop.1000times", "quillbop.5000times"};
     int reportsPerMinute = 10;
+    // Sign-ins from one client address (the connection's peer) a minute: enough for a
+    // household or a school behind one address, too few to mint players in bulk.
+    int signInsPerMinute = 30;
     int64_t maxScore = 999'999'999;  // exact in a sorted set's double score
     size_t maxBodyBytes = 4096;
     int64_t tokenSeconds = 30 * 86400;

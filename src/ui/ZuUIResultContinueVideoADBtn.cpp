@@ -70,6 +70,12 @@ void ZuUIResultContinueVideoADBtn::OnClick() {
         return;
     }
     SetCovered(true);
+    // A video the network refuses to open leaves the offer as it was: the button can be
+    // tapped again, and nothing is spent.
+    if (!ZuADRewardVideoManager::Instance->ShowAd(true, ZuAdRewardType::Continue)) {
+        SetCovered(false);
+        ZuUISound::ClickWarning(engine());
+        return;
+    }
     ZuUISound::ClickNormal(engine());
-    ZuADRewardVideoManager::Instance->ShowAd(true, ZuAdRewardType::Continue);
 }

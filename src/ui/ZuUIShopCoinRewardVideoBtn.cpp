@@ -58,9 +58,19 @@ void ZuUIShopCoinRewardVideoBtn::OnClick() {
     }
     if (fgGameObj)
         fgGameObj->SetActive(true);
+    ZuUIScreenBlockBtn* block = ZuUIScreenBlockBtn::Instance;
+    if (block)
+        block->ShowWaiting();
+    ZuADRewardVideoManager& video = *ZuADRewardVideoManager::Instance;
+    if (!video.ShowAd(true, ZuAdRewardType::ShopCoin)) {
+        // Refused: the shop is usable at once. The waiting block is ours unless a video is open.
+        if (block && !video.isShown)
+            block->Hide();
+        if (fgGameObj)
+            fgGameObj->SetActive(false);
+        ZuUISound::ClickWarning(engine());
+        return;
+    }
     ZuUISound::ClickNormal(engine());
-    if (ZuUIScreenBlockBtn::Instance)
-        ZuUIScreenBlockBtn::Instance->ShowWaiting();
-    ZuADRewardVideoManager::Instance->ShowAd(true, ZuAdRewardType::ShopCoin);
     engine().routines().Start(this, "EnuCheckHasVideo", EnuCheckHasVideo(RecheckDelayAfterTap));
 }

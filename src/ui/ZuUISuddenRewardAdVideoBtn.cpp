@@ -32,7 +32,13 @@ void ZuUISuddenRewardAdVideoBtn::OnClick() {
     // One video per offer.
     if (fgGameObj)
         fgGameObj->SetActive(true);
+    // A video that never opened has not used the offer up.
+    ZuADRewardVideoManager* video = ZuADRewardVideoManager::Instance;
+    if (!video || !video->ShowAd(true, RewardTypeFor(offerWatchCount))) {
+        if (fgGameObj)
+            fgGameObj->SetActive(false);
+        ZuUISound::ClickWarning(engine());
+        return;
+    }
     ZuUISound::ClickNormal(engine());
-    if (ZuADRewardVideoManager::Instance)
-        ZuADRewardVideoManager::Instance->ShowAd(true, RewardTypeFor(offerWatchCount));
 }

@@ -1,6 +1,7 @@
 // ZuUISuddenRewardAdVideoBtn: the sudden offer's one video. A tap covers it ("Fg") for the rest
 // of the offer, however often the offer is shown again, and asks for the video that pays the
-// amount shown; taps while covered are refused. Only a new offer uncovers it.
+// amount shown; taps while covered are refused. Only a new offer uncovers it, or a video that
+// did not open (the warning click), which leaves the offer unused.
 #pragma once
 
 #include "game/ZuAdRewardType.h"

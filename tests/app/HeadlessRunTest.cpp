@@ -152,6 +152,14 @@ TEST_F(HeadlessRunTest, BadInputIsRefusedBeforeTheRun) {
          "script.txt:1: call: unknown operation \"Explode\""},
         {"bad state", "0 call SetNextGameState Nowhere\n", "takes a state name"},
         {"bad clock", "0 clock 5\n", "clock: takes +SECONDS or -SECONDS"},
+        {"date past the month's end",
+         "0.1 call ZuDataManager.SetDailyRewardStartDate 1 2026-02-30T09:00:00\n",
+         "script.txt:1: call: \"2026-02-30T09:00:00\" is not a date and time: 2026-02 has no day "
+         "30"},
+        {"date with a zone",
+         "0 quit\n0.1 call ZuDataManager.SetDailyRewardStartDate 0 2026-03-01T09:00:00Z\n",
+         "script.txt:2: call: \"2026-03-01T09:00:00Z\" is not a date and time: \"Z\" after the "
+         "seconds"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +172,40 @@ TEST_F(HeadlessRunTest, BadInputIsRefusedBeforeTheRun) {
         Quillbop("--headless --now yesterday --data-dir " + Fresh("n").string(), work_);
     EXPECT_EQ(badNow.exitCode, 2);
     EXPECT_NE(badNow.stderrText.find("--now"), std::string::npos);
+}
+
+// A bad --now stops the launch with one line naming the value and what is wrong with it.
+TEST_F(HeadlessRunTest, BadNowIsRefusedInOneLine) {
+    const struct {
+        const char* now;
+        const char* line;
+    } kCases[] = {
+        {"2026-02-29T10:00:00",
+         "quillbop: --now \"2026-02-29T10:00:00\" is not a date and time: 2026-02 has no day 29"},
+        {"2026-03-01T25:00:00",
+         "quillbop: --now \"2026-03-01T25:00:00\" is not a date and time: hour 25 is not 00-23"},
+        {"2026-03-01T10:00:00junk",
+         "quillbop: --now \"2026-03-01T10:00:00junk\" is not a date and time: \"junk\" after the "
+         "seconds"},
+        {"2026-03-01",
+         "quillbop: --now \"2026-03-01\" is not a date and time: expected "
+         "YYYY-MM-DDTHH:MM:SS"},
+    };
+    std::ofstream(work_ / "script.txt") << "0 quit\n";
+    const auto run = [&](const std::string& now) {
+        return Quillbop("--headless --now " + now + " --data-dir " + Fresh("now").string() +
+                            " --config-dir " + (work_ / "config").string() + " --script " +
+                            (work_ / "script.txt").string(),
+                        work_);
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.now);
+        const RunResult r = run(c.now);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.stderrText, std::string(c.line) + "\n");
+    }
+    const RunResult leapDay = run("2024-02-29T23:59:59");
+    EXPECT_EQ(leapDay.exitCode, 0) << leapDay.stderrText;
 }
 
 TEST_F(HeadlessRunTest, MalformedUserSettingsNameTheFileAndLine) {

@@ -1,12 +1,18 @@
 // The game server against a real Redis: boards and ranks, the weekly rollover on the server's
-// clock, the refusals of bad calls, the rate limit, reports counted once, achievements, CORS.
+// clock, the refusals of bad calls, the rate limits, reports counted once, achievements, CORS.
 #include "server/GameServer.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "ServerProcesses.h"
@@ -100,6 +106,43 @@ class GameServerTest : public ::testing::Test {
             "GET",
             std::string("/v1/boards/") + kBoard + "?scope=" + scope + "&top=" + std::to_string(top),
             {}, token);
+    }
+
+    // A sign-in sent from the loopback address `from` (bound before connecting), so the
+    // server sees another client; the status, or 0 when nothing came back.
+    int SignInFrom(const char* from, const std::string& id) {
+        const std::string body = json{
+            {"playerId", id},
+            {"secret", "device-secret-cccccccccccccccccccccccccc"},
+            {"name", "Far"}}.dump();
+        const std::string request =
+            "POST /v1/signin HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: application/json\r\nConnection: close\r\n"
+            "Content-Length: " +
+            std::to_string(body.size()) + "\r\n\r\n" + body;
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return 0;
+        timeval timeout{20, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        sockaddr_in peer{};
+        peer.sin_family = AF_INET;
+        peer.sin_port = htons(static_cast<uint16_t>(port_));
+        ::inet_pton(AF_INET, "127.0.0.1", &peer.sin_addr);
+        std::string answer;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+            ::connect(fd, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0 &&
+            ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+            char buf[4096];
+            for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+                answer.append(buf, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        // "HTTP/1.1 200 OK"
+        return answer.size() > 12 ? std::atoi(answer.c_str() + 9) : 0;
     }
 
     fs::path dir_;
@@ -254,6 +297,118 @@ TEST_F(GameServerTest, ReportsAreLimitedToTenAMinutePerPlayer) {
     EXPECT_EQ(Board(ada, "all").body["me"]["score"], 10);
     now_ += 60;
     EXPECT_EQ(Report(ada, 11).status, 200);
+}
+
+// Every sign-in from one client address counts, a refused one too; the window is the minute of
+// the server's clock.
+TEST_F(GameServerTest, SignInsAreLimitedPerClientAddressAndMinute) {
+    const int64_t minute = (kThursdayNoon - kThursdayNoon % 60) / 60;
+    now_ = minute * 60 + 50;
+    const server::ServerSettings defaults;
+    ASSERT_EQ(defaults.signInsPerMinute, 30);
+    const struct {
+        const char* name;
+        std::string body;
+        int status;
+    } kAttempts[] = {
+        {"new player",
+         json{{"playerId", "p:ada"},
+              {"secret", "device-secret-aaaaaaaaaaaaaaaaaaaaaaaaaa"},
+              {"name", "Ada"}}
+             .dump(),
+         200},
+        {"not JSON", "signin", 400},
+        {"another device's player",
+         json{{"playerId", "p:ada"},
+              {"secret", "device-secret-bbbbbbbbbbbbbbbbbbbbbbbbbb"},
+              {"name", "Eve"}}
+             .dump(),
+         403},
+        {"bad name",
+         json{{"playerId", "p:eve"},
+              {"secret", "device-secret-bbbbbbbbbbbbbbbbbbbbbbbbbb"},
+              {"name", ""}}
+             .dump(),
+         400},
+    };
+    const std::string ada = SignIn("p:ada", "Ada");
+    int sent = 1;
+    for (int round = 0; sent < defaults.signInsPerMinute; ++round) {
+        for (const auto& a : kAttempts) {
+            if (sent == defaults.signInsPerMinute)
+                break;
+            SCOPED_TRACE(std::string(a.name) + " #" + std::to_string(round));
+            EXPECT_EQ(Call("POST", "/v1/signin", a.body).status, a.status);
+            ++sent;
+        }
+    }
+    for (const auto& a : kAttempts) {
+        SCOPED_TRACE(std::string(a.name) + " past the limit");
+        Reply limited = Call("POST", "/v1/signin", a.body);
+        EXPECT_EQ(limited.status, 429);
+        EXPECT_EQ(limited.body.value("error", ""), "rate_limited");
+        EXPECT_NE(limited.body.value("reason", "").find("30 sign-ins a minute"), std::string::npos)
+            << limited.body.dump();
+        EXPECT_EQ(limited.header("Retry-After"), "10");
+    }
+    // The limit is on sign-ins alone: a signed-in player's calls go on.
+    EXPECT_EQ(Report(ada, 5).status, 200);
+    // Another address is counted on its own.
+    EXPECT_EQ(SignInFrom("127.0.0.2", "p:far"), 200);
+    const std::string counter = "'qb:addr:{127.0.0.1}:signin:" + std::to_string(minute) + "'";
+    EXPECT_EQ(redis_->Cli("GET " + counter), "\"" + std::to_string(sent + 4) + "\"");
+    const std::string ttl = redis_->Cli("TTL " + counter);
+    EXPECT_NE(ttl.find("(integer) 1"), std::string::npos) << ttl;  // 2 min at most
+    // The next minute is a new window.
+    now_ += 10;
+    EXPECT_EQ(Call("POST", "/v1/signin", kAttempts[0].body).status, 200);
+}
+
+TEST_F(GameServerTest, SignInLimitComesFromTheSettings) {
+    const struct {
+        const char* name;
+        const char* file;
+        int limit;
+        const char* fault;
+    } kCases[] = {
+        {"default", R"({"secret":"test-secret-0123456789abcdef-0123456789"})", 30, ""},
+        {"set", R"({"secret":"test-secret-0123456789abcdef-0123456789","signInsPerMinute":2})", 2,
+         ""},
+        {"zero", R"({"secret":"test-secret-0123456789abcdef-0123456789","signInsPerMinute":0})", 0,
+         "signInsPerMinute must be at least 1"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / "settings.json";
+        std::ofstream(file) << c.file;
+        server::ServerSettings s;
+        std::string error;
+        ASSERT_TRUE(server::ServerSettings::ReadFile(file.string(), &s, &error)) << error;
+        EXPECT_EQ(s.signInsPerMinute, c.limit);
+        EXPECT_EQ(s.Check(), c.fault);
+    }
+    // A server told 2 refuses the third sign-in of the minute.
+    StopServer();
+    server::ServerSettings s;
+    s.listenPort = 0;
+    s.redisPort = redis_->port();
+    s.secret = kSecret;
+    s.signInsPerMinute = 2;
+    server_ = std::make_unique<server::GameServer>(s, [this] { return now_.load(); });
+    std::string error;
+    port_ = server_->Bind(&error);
+    ASSERT_GT(port_, 0) << error;
+    thread_ = std::thread([this] { server_->Serve(); });
+    now_ = kThursdayNoon - kThursdayNoon % 60;
+    SignIn("p:ada", "Ada");
+    SignIn("p:ada", "Ada");
+    EXPECT_EQ(Call("POST", "/v1/signin",
+                   json{{"playerId", "p:ada"},
+                        {"secret", "device-secret-aaaaaaaaaaaaaaaaaaaaaaaaaa"},
+                        {"name", "Ada"}}
+                       .dump())
+                  .status,
+              429);
 }
 
 TEST_F(GameServerTest, AReportSentTwiceCountsOnce) {

@@ -11,29 +11,8 @@
 #include "progression/ZuNotificationManager.h"
 #include "progression/ZuUIDailyRewardContentContainer.h"
 #include "progression/ZuUIDailyRewardContentItem.h"
-#include "services/ads/ZuADFrame.h"
 #include "services/analytics/ZuAnalyticsManager.h"
-
-struct RecordingFrame : ZuADFrame {
-    bool interstitialReady = true;
-    bool videoReady = true;
-    bool opens = true;  // false: the network refuses every full-screen show
-    int interstitialShows = 0;
-    std::vector<bool> videoSound;  // soundEnable of each video shown
-
-    RecordingFrame() { adName = "Recording"; }
-    bool HasBanner() override { return true; }
-    bool HasInterstitial() override { return interstitialReady; }
-    bool ShowInterstitial() override {
-        ++interstitialShows;
-        return opens;
-    }
-    bool HasRewardVideo() override { return videoReady; }
-    bool ShowRewardVideo(bool soundEnable) override {
-        videoSound.push_back(soundEnable);
-        return opens;
-    }
-};
+#include "support/RecordingFrame.h"
 
 struct RecordingAnalytics : ZuAnalyticsManager {
     std::vector<std::string> calls;

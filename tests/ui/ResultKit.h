@@ -23,9 +23,10 @@ struct RecordingVideo : ZuADRewardVideoManager {
     int shows = 0;
     ZuAdRewardType shownType = ZuAdRewardType::None;
     bool HasAd() const override { return ready; }
-    void ShowAd(bool, ZuAdRewardType type) override {
+    bool ShowAd(bool, ZuAdRewardType type) override {
         ++shows;
         shownType = type;
+        return true;
     }
 };
 
@@ -54,7 +55,8 @@ class ResultGame : public ::testing::Test {
         GameHarness::Options o;
         o.beforeBuild = [this](engine::Engine& e) {
             Install<FakeWorld>(e, "TD Container");
-            video = &Install<RecordingVideo>(e, "Video");
+            if (!realVideo)
+                video = &Install<RecordingVideo>(e, "Video");
             analytics = &Install<RecordingAnalytics>(e, "Analytics");
         };
         game = std::make_unique<GameHarness>(o);
@@ -115,6 +117,8 @@ class ResultGame : public ::testing::Test {
     }
 
     std::unique_ptr<GameHarness> game;
+    // Set in a fixture's constructor: the game's own video manager instead of the stand-in.
+    bool realVideo = false;
     RecordingVideo* video = nullptr;
     RecordingAnalytics* analytics = nullptr;
 };

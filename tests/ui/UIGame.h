@@ -28,7 +28,10 @@ struct RecordingVideo : ZuADRewardVideoManager {
     bool ready = true;
     std::vector<ZuAdRewardType> shown;
     bool HasAd() const override { return ready; }
-    void ShowAd(bool, ZuAdRewardType type) override { shown.push_back(type); }
+    bool ShowAd(bool, ZuAdRewardType type) override {
+        shown.push_back(type);
+        return true;
+    }
 };
 
 struct RecordingServices : ZuGameServiceManager {

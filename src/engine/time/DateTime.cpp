@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
-
 namespace engine {
 
 namespace {
@@ -43,37 +41,96 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
     return {secs * 1000000 + micro};
 }
 
-std::optional<DateTime> DateTime::Parse(std::string_view iso) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, consumed = 0;
-    const std::string text(iso);
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s,
-                    &consumed) != 6 ||
-        consumed != 19) {
+namespace {
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Reads the 19 characters of "YYYY-MM-DDTHH:MM:SS" at the start of `text` into `out`;
+// otherwise says why not.
+bool ReadSeconds(std::string_view text, DateTime* out, std::string* why) {
+    const auto fail = [&](const std::string& reason) {
+        if (why)
+            *why = fmt::format("\"{}\" is not a date and time: {}", text, reason);
+        return false;
+    };
+    static constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd";
+    bool formed = text.size() >= kForm.size();
+    for (size_t i = 0; formed && i < kForm.size(); ++i)
+        formed = kForm[i] == 'd' ? IsDigit(text[i]) : text[i] == kForm[i];
+    if (!formed)
+        return fail("expected YYYY-MM-DDTHH:MM:SS");
+    const auto number = [&](size_t at, size_t n) {
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i)
+            v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 1)
+        return fail("year 0000 is not 0001-9999");
+    if (month < 1 || month > 12)
+        return fail(fmt::format("month {:02} is not 01-12", month));
+    if (day < 1 || day > DaysInMonth(year, month))
+        return fail(fmt::format("{:04}-{:02} has no day {:02}", year, month, day));
+    if (hour > 23)
+        return fail(fmt::format("hour {:02} is not 00-23", hour));
+    if (minute > 59)
+        return fail(fmt::format("minute {:02} is not 00-59", minute));
+    if (second > 59)
+        return fail(fmt::format("second {:02} is not 00-59", second));
+    *out = DateTime::FromCivil(year, month, day, hour, minute, second);
+    return true;
+}
+
+void SayTrailing(std::string_view text, std::string* why) {
+    if (why)
+        *why = fmt::format("\"{}\" is not a date and time: \"{}\" after the seconds", text,
+                           text.substr(19));
+}
+}  // namespace
+
+std::optional<DateTime> DateTime::Parse(std::string_view text, std::string* why) {
+    DateTime t;
+    if (!ReadSeconds(text, &t, why))
+        return std::nullopt;
+    if (text.size() != 19) {
+        SayTrailing(text, why);
         return std::nullopt;
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || h < 0 || mi < 0 ||
-        s < 0) {
+    return t;
+}
+
+std::optional<DateTime> DateTime::ParseStored(std::string_view text, std::string* why) {
+    DateTime t;
+    if (!ReadSeconds(text, &t, why))
         return std::nullopt;
-    }
-    int micro = 0;
+    if (text.size() == 19)
+        return t;
     size_t pos = 19;
-    if (pos < text.size()) {
-        if (text[pos] != '.')
-            return std::nullopt;
-        ++pos;
-        int digits = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    int micro = 0;
+    int digits = 0;
+    if (text[pos] == '.') {
+        for (++pos; pos < text.size() && IsDigit(text[pos]); ++pos, ++digits) {
             if (digits < 6)
                 micro = micro * 10 + (text[pos] - '0');
-            ++digits;
-            ++pos;
         }
-        if (digits == 0 || pos != text.size())
-            return std::nullopt;
-        for (; digits < 6; ++digits)
-            micro *= 10;
     }
-    return FromCivil(y, mo, d, h, mi, s, micro);
+    if (digits == 0 || pos != text.size()) {
+        SayTrailing(text, why);
+        return std::nullopt;
+    }
+    for (; digits < 6; ++digits)
+        micro *= 10;
+    t.micros += micro;
+    return t;
 }
 
 void DateTime::ToCivil(int& year, int& month, int& day, int& hour, int& minute, int& second) const {

@@ -112,7 +112,8 @@ std::optional<LocalNotification> FromJson(const nlohmann::json& j) {
     if (!j.is_object() || !j.contains("id") || !j["id"].is_string() || !j.contains("fire") ||
         !j["fire"].is_string())
         return std::nullopt;
-    auto fire = engine::DateTime::Parse(j["fire"].get<std::string>());
+    // The time as ToIso wrote it, fraction and all.
+    auto fire = engine::DateTime::ParseStored(j["fire"].get<std::string>());
     if (!fire)
         return std::nullopt;
     LocalNotification n;

@@ -30,13 +30,13 @@ bool ZuADRewardVideoManager::HasAd() const {
     return FrameWithAd() != nullptr;
 }
 
-void ZuADRewardVideoManager::ShowAd(bool soundEnable, ZuAdRewardType _rewardType) {
+bool ZuADRewardVideoManager::ShowAd(bool soundEnable, ZuAdRewardType _rewardType) {
     ZuADFrame* frame = FrameWithAd();
     // Without a ready video nothing would ever close the blocker or bring the music back.
     if (!frame || isShown) {
         engine().log().Warning("ShowAd: no rewarded video is ready for {}",
                                ZuAdRewardTypeName(_rewardType));
-        return;
+        return false;
     }
     ZuADFrame::FirstReady(lAdFrame, showIndex, &ZuADFrame::HasRewardVideo, &showIndex);
     // 1. Memory no longer referenced goes before the video needs it.
@@ -71,10 +71,11 @@ void ZuADRewardVideoManager::ShowAd(bool soundEnable, ZuAdRewardType _rewardType
         if (interstitials)
             interstitials->SetAdShownTime(interstitialShownTime);
         ResumeAfterAd();
-        return;
+        return false;
     }
     if (ZuAnalyticsManager::Instance)
         ZuAnalyticsManager::Instance->ADRewardVideoShow(shownAdName_, rewardType);
+    return true;
 }
 
 void ZuADRewardVideoManager::ResumeAfterAd() {

@@ -3,7 +3,8 @@
 // and nowhere else: a continued run, coins, or a shorter daily-reward wait. A video closed
 // early pays nothing. Opening one also holds off interstitials for 120 s. A video the network
 // refuses to open leaves everything as it was before the show (music, screen, the interstitials'
-// wait), with a warning and no analytics, so the next show can go ahead.
+// wait), with a warning and no analytics, so the next show can go ahead; ShowAd answers false
+// then, so the screen that asked can take its button's cover off again.
 #pragma once
 
 #include <string>
@@ -38,7 +39,9 @@ class ZuADRewardVideoManager : public engine::Component,
     void OnApplicationQuit() override { ClearInstance(); }
 
     virtual bool HasAd() const;
-    virtual void ShowAd(bool soundEnable, ZuAdRewardType rewardType);
+    // True when the video opened; false when none was ready, one is already open, or the
+    // network refused it.
+    virtual bool ShowAd(bool soundEnable, ZuAdRewardType rewardType);
 
     void DidShow() {}
     void DidComplete(double amount);
