@@ -94,8 +94,9 @@ TEST(DateTimeTest, StoredTimesKeepTheirFraction) {
         SCOPED_TRACE(c.text);
         const auto d = DateTime::ParseStored(c.text);
         ASSERT_EQ(d.has_value(), c.printed != nullptr);
-        if (d)
+        if (d) {
             EXPECT_EQ(d->ToIso(), c.printed);
+        }
     }
     const DateTime written = DateTime::FromCivil(2026, 3, 1, 10, 0, 0, 250);
     EXPECT_EQ(DateTime::ParseStored(written.ToIso()), written);

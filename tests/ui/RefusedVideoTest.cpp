@@ -123,8 +123,9 @@ TEST_P(RefusedVideoTest, ARefusedVideoLeavesTheScreenUsableAndPaysNothing) {
     ASSERT_NE(button, nullptr);
     coinsBefore = DM().GetCurrCoin();
     const bool coveredBefore = Covered(*button);
-    if (c.caller != Caller::DailyReward)
+    if (c.caller != Caller::DailyReward) {
         ASSERT_FALSE(coveredBefore) << "a video is ready, the button takes taps";
+    }
 
     frame->opens = c.firstOpens;
     FingerTap(*button);
@@ -145,15 +146,17 @@ TEST_P(RefusedVideoTest, ARefusedVideoLeavesTheScreenUsableAndPaysNothing) {
     }
     EXPECT_EQ(Clicks().back(), "normal");
     EXPECT_TRUE(Video().isShown);
-    if (c.caller != Caller::DailyReward)
+    if (c.caller != Caller::DailyReward) {
         EXPECT_TRUE(Covered(*button)) << "no second video for this tap";
+    }
     Video().DidComplete(1.0);
     Video().DidClose();
     game->RunSeconds(0.5);
     EXPECT_TRUE(Paid(c.caller)) << "the video that opened pays";
     // (A continued run brings its own block as the screen changes.)
-    if (c.caller != Caller::Continue)
+    if (c.caller != Caller::Continue) {
         EXPECT_FALSE(ZuUIScreenBlockBtn::Instance->isActive());
+    }
 }
 
 const RefusalCase kRefusalCases[] = {
