@@ -88,8 +88,10 @@ void CheckFiles(const Chain& c, int trial, Stats& stats) {
     const auto lines = TraceLines(c.work / "trace.jsonl");
     std::map<std::string, int64_t> lastTraced;
     bool wroteDuringScript = false;
+    bool fileWritten = false;
     for (const auto& l : Events(lines, "save")) {
         const std::string id = l["store"].get<std::string>() + "/" + l["key"].get<std::string>();
+        fileWritten = fileWritten || l["store"] == "file";
         if (l["value"].is_object() && l["value"]["value"].is_number_integer())
             lastTraced[id] = l["value"]["value"].get<int64_t>();
         wroteDuringScript = wroteDuringScript || l["t"].get<double>() >= 1.0;
@@ -112,7 +114,11 @@ void CheckFiles(const Chain& c, int trial, Stats& stats) {
     auto prot = platform::ProtectedStore::Open(c.data.string(), ProtectedSecret(), log, nullptr);
     for (const std::string& m : complaints)
         ADD_FAILURE() << "reopening after the kill: " << m;
-    EXPECT_TRUE(save.KeyExists("playCountAllTime")) << "the save file lost its values";
+    // A game killed on a busy machine before its first save has nothing to lose; once a write
+    // finished (traced) or the file is there, its values must be too.
+    if (fileWritten || fs::exists(c.data / platform::SaveFile::kDefaultFileName)) {
+        EXPECT_TRUE(save.KeyExists("playCountAllTime")) << "the save file lost its values";
+    }
 
     for (const auto& [store, key] : kGrowing) {
         auto it = lastTraced.find(store + "/" + key);
