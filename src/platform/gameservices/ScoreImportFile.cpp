@@ -106,33 +106,20 @@ std::string CheckScore(std::string_view text, int64_t* value) {
     return {};
 }
 
-bool IsLeapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-// Exactly YYYY-MM-DDTHH:MM:SS naming a time that exists on the calendar.
+// Exactly YYYY-MM-DDTHH:MM:SS naming a time that exists on the calendar (the clock's own
+// strict reading); the import names the two ways a field can fail in its own words.
 std::string CheckTime(std::string_view text, engine::DateTime* out) {
+    if (const auto time = engine::DateTime::Parse(text)) {
+        *out = *time;
+        return {};
+    }
     static constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd";
     bool formed = text.size() == kForm.size();
     for (size_t i = 0; formed && i < kForm.size(); ++i)
         formed = kForm[i] == 'd' ? IsDigit(text[i]) : text[i] == kForm[i];
     if (!formed)
         return fmt::format("time {} is not YYYY-MM-DDTHH:MM:SS", Quote(text));
-    const auto number = [&](size_t at, size_t n) {
-        int v = 0;
-        for (size_t i = at; i < at + n; ++i)
-            v = v * 10 + (text[i] - '0');
-        return v;
-    };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool dateExists = month >= 1 && month <= 12 && day >= 1 &&
-                            day <= kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
-    if (!dateExists || hour > 23 || minute > 59 || second > 59)
-        return fmt::format("time {} is not a date and time of the calendar", Quote(text));
-    *out = engine::DateTime::FromCivil(year, month, day, hour, minute, second);
-    return {};
+    return fmt::format("time {} is not a date and time of the calendar", Quote(text));
 }
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
