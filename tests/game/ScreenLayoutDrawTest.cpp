@@ -173,6 +173,16 @@ struct Viewport {
     int width, height;
 };
 
+// The whole game built for a phone's screen, as it would be on the device.
+GameHarness::Options BuiltFor(const Viewport& screen) {
+    GameHarness::Options o;
+    o.beforeBuild = [screen](engine::Engine& e) {
+        e.device().screenWidth = screen.width;
+        e.device().screenHeight = screen.height;
+    };
+    return o;
+}
+
 bool IsWordChar(char c) {
     // Bytes beyond ASCII belong to letters such as "ä" in UTF-8.
     const auto u = static_cast<unsigned char>(c);
@@ -476,13 +486,8 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     if (!font)
         GTEST_SKIP() << "the game's font is not installed";
     const ScreenCase& c = GetParam();
-    GameHarness::Options o;
+    GameHarness::Options o = BuiltFor(c.screen);
     o.language = c.language;
-    // The whole game is built for the phone's screen, as it would be on the device.
-    o.beforeBuild = [&c](engine::Engine& e) {
-        e.device().screenWidth = c.screen.width;
-        e.device().screenHeight = c.screen.height;
-    };
     GameHarness game(o);
     ASSERT_TRUE(game.RunUntil(ZuGameState::Home));
     ASSERT_TRUE(game.RunSeconds(1.6));
@@ -684,12 +689,7 @@ struct ResultColumn : ::testing::TestWithParam<ColumnCase> {};
 
 TEST_P(ResultColumn, ThePartsFollowEachOtherBelowTheNavigationBar) {
     const ColumnCase& c = GetParam();
-    GameHarness::Options o;
-    o.beforeBuild = [&c](engine::Engine& e) {
-        e.device().screenWidth = c.screen.width;
-        e.device().screenHeight = c.screen.height;
-    };
-    GameHarness game(o);
+    GameHarness game(BuiltFor(c.screen));
     ASSERT_TRUE(game.RunUntil(ZuGameState::Home));
     ASSERT_TRUE(game.RunSeconds(1.6));
     if (c.topThree) {

@@ -391,11 +391,8 @@ void UiDrawList::AddText(const TextLabel& label, const UIRect& rect, float alpha
             pen += shift;
             const float baseline =
                 firstBaseline - static_cast<float>(li) * f.lineHeight * scale - shift;
-            for (uint32_t i = line.begin; i < line.end; ++i) {
-                const char c = text[i];
-                if (Continuation(c))
-                    continue;
-                const UiGlyph& g = f.Glyph(UiFontMetrics::CodepointAt(text, i));
+            // A glyph's quad at the pen (none for a glyph without a box), then the advance.
+            auto glyph = [&](const UiGlyph& g) {
                 if (g.x1 > g.x0 && g.y1 > g.y0) {
                     q.min = {pen + g.x0 * scale, baseline - g.y1 * scale};
                     q.max = {pen + g.x1 * scale, baseline - g.y0 * scale};
@@ -407,19 +404,16 @@ void UiDrawList::AddText(const TextLabel& label, const UIRect& rect, float alpha
                     Push(q);
                 }
                 pen += g.advance * scale;
+            };
+            for (uint32_t i = line.begin; i < line.end; ++i) {
+                const char c = text[i];
+                if (Continuation(c))
+                    continue;
+                glyph(f.Glyph(UiFontMetrics::CodepointAt(text, i)));
             }
             if (line.ellipsis) {
-                for (int d = 0; d < 3; ++d) {
-                    q.min = {pen + dot.x0 * scale, baseline - dot.y1 * scale};
-                    q.max = {pen + dot.x1 * scale, baseline - dot.y0 * scale};
-                    q.uvMin = {dot.s0, dot.t1};
-                    q.uvMax = {dot.s1, dot.t0};
-                    q.halfSize = (q.max - q.min) * 0.5f;
-                    q.localMin = -q.halfSize;
-                    q.localMax = q.halfSize;
-                    Push(q);
-                    pen += dot.advance * scale;
-                }
+                for (int d = 0; d < 3; ++d)
+                    glyph(dot);
             }
         }
     }
