@@ -372,6 +372,12 @@ bool App::Init(std::string* error) {
     p.saveFile->SetWriteListener(traceSave("file"));
     p.plainStore->SetWriteListener(traceSave("plain"));
     p.protectedStore->SetWriteListener(traceSave("protected"));
+    // The game service's own files (its database; or its outbox and player) are saves too.
+    auto countWrite = [&p] { ++p.storeWrites; };
+    if (p.gameServices)
+        p.gameServices->SetWriteListener(countWrite);
+    if (p.networkServices)
+        p.networkServices->SetWriteListener(countWrite);
 
     p.platform.dataDir = p.dataDir;
     p.platform.settings = &*p.settings;

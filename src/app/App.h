@@ -81,7 +81,9 @@ class App {
     // (screen pixels from the top left), one entry per target, the bounds of the points that
     // reach it.
     std::string DescribeTouchTargets(int step) const;
-    // Writes that reached a store so far (a save writes a file: not a steady frame's work).
+    // Writes that reached a store or the game service's files so far (a save writes a file:
+    // not a steady frame's work). The browser build copies its files to lasting storage when
+    // this moves.
     uint64_t storeWriteCount() const;
 
   private:

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "support/TempDir.h"
@@ -123,8 +126,11 @@ TEST_F(NetworkGameServicesTest, ReportsWaitOfflineThenGoInOrderWithBackoff) {
     const HttpRequest second = Reply(Answer(200));
     EXPECT_EQ(first.path, "/v1/boards/board/scores");
     EXPECT_EQ(first.token, "t1");
-    EXPECT_EQ(json::parse(first.body), (json{{"score", 10}, {"reportId", "r1"}}));
-    EXPECT_EQ(json::parse(second.body), (json{{"score", 20}, {"reportId", "r2"}}));
+    const json firstBody = json::parse(first.body), secondBody = json::parse(second.body);
+    EXPECT_EQ(firstBody["score"], 10);
+    EXPECT_EQ(secondBody["score"], 20);
+    EXPECT_TRUE(firstBody["reportId"].is_string() && !firstBody["reportId"].empty());
+    EXPECT_NE(firstBody["reportId"], secondBody["reportId"]);
     EXPECT_EQ(answers, (std::vector<std::string>{answers[0], "ok"}));
     EXPECT_TRUE(Outbox()["reports"].empty());
     EXPECT_EQ(services->outboxSize(), 0u);
@@ -136,15 +142,77 @@ TEST_F(NetworkGameServicesTest, TheOutboxOutlivesTheGame) {
     Reply(Answer(0));
     const std::string player = json::parse(
         std::ifstream(data / platform::NetworkGameServicesOptions::kPlayerFile))["playerId"];
+    const json kept = Outbox()["reports"][0]["reportId"];
     Start();  // the next launch: same player, same report id
     Frames(1);
     const HttpRequest signin = Reply(Token());
     EXPECT_EQ(json::parse(signin.body)["playerId"], player);
     const HttpRequest report = Reply(Answer(200));
-    EXPECT_EQ(json::parse(report.body), (json{{"score", 33}, {"reportId", "r1"}}));
+    EXPECT_EQ(json::parse(report.body), (json{{"score", 33}, {"reportId", kept}}));
     services->ReportScore("board", 34, {}, {});
     Frames(1);
-    EXPECT_EQ(json::parse(Reply(Answer(200)).body)["reportId"], "r2");
+    EXPECT_NE(json::parse(Reply(Answer(200)).body)["reportId"], kept);
+}
+
+// The server applies a report id once and answers later ones as duplicates, so a new report
+// must never carry an id already sent, whatever became of the outbox file between launches
+// (lost, damaged, or older than the last report: a browser's storage that missed the last
+// write, a full disk that kept the older file).
+TEST_F(NetworkGameServicesTest, ANewReportNeverReusesAnIdTheServerHasSeen) {
+    const struct {
+        const char* name;
+        void (*change)(const std::filesystem::path& outbox, const std::string& before);
+    } cases[] = {
+        {"kept as it was", [](const std::filesystem::path&, const std::string&) {}},
+        {"lost",
+         [](const std::filesystem::path& f, const std::string&) { std::filesystem::remove(f); }},
+        {"damaged", [](const std::filesystem::path& f,
+                       const std::string&) { std::ofstream(f) << "{\"next\": 3, \"rep"; }},
+        {"older than the last report",
+         [](const std::filesystem::path& f, const std::string& before) {
+             std::ofstream(f) << before;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.name);
+        const std::filesystem::path outbox =
+            data / platform::NetworkGameServicesOptions::kOutboxFile;
+        std::set<std::string> seen;  // the server's memory of report ids
+        services->ReportScore("board", 1, {}, {});
+        Frames(1);
+        Reply(Token());
+        seen.insert(json::parse(Reply(Answer(200)).body)["reportId"].get<std::string>());
+        std::ostringstream before;
+        before << std::ifstream(outbox).rdbuf();
+        services->ReportScore("board", 2, {}, {});
+        Frames(1);
+        seen.insert(json::parse(Reply(Answer(200)).body)["reportId"].get<std::string>());
+        ASSERT_EQ(seen.size(), 2u);
+
+        c.change(outbox, before.str());
+        Start(c.name);
+        services->ReportScore("board", 3, {}, {});
+        Frames(1);
+        Reply(Token());
+        const json body = json::parse(Reply(Answer(200)).body);
+        EXPECT_EQ(body["score"], 3);
+        EXPECT_EQ(seen.count(body["reportId"].get<std::string>()), 0u) << body.dump();
+    }
+}
+
+// The browser build copies the data folder to lasting storage when told of a write: each
+// change of the outbox tells (a report kept, a report the server took).
+TEST_F(NetworkGameServicesTest, TheWriteListenerHearsOfEveryOutboxChange) {
+    int writes = 0;
+    services->SetWriteListener([&writes] { ++writes; });
+    services->ReportScore("board", 8, {}, {});
+    Frames(1);
+    EXPECT_EQ(writes, 1);
+    Reply(Token());
+    Reply(Answer(200));
+    EXPECT_EQ(writes, 2);
+    EXPECT_TRUE(Outbox()["reports"].empty());
 }
 
 TEST_F(NetworkGameServicesTest, WhatTheServerRefusesForGoodIsDropped) {

@@ -221,6 +221,42 @@ TEST_F(SqliteGameServicesTest, AchievementsKeepTheirBestProgressAndTheServicesLi
     EXPECT_EQ((*list)[1].percentComplete, 100.0);
 }
 
+// The browser build copies the data folder to lasting storage when told of a write: every
+// stored score and achievement tells, and nothing that stored nothing does.
+TEST_F(SqliteGameServicesTest, TheWriteListenerHearsOfEveryStoredReport) {
+    auto s = Open();
+    s->Authenticate({});
+    Frame();
+    int writes = 0;
+    s->SetWriteListener([&writes] { ++writes; });
+    const struct {
+        const char* name;
+        std::function<void(platform::SqliteGameServices&)> call;
+        int told;
+    } cases[] = {
+        {"a score", [this](auto& g) { g.ReportScore("board", 5, engine.clock().Now(), {}); }, 1},
+        {"an achievement",
+         [](auto& g) {
+             g.ReportAchievement({"a.one", false, 50.0}, {});
+         },
+         1},
+        {"a score for no board",
+         [this](auto& g) { g.ReportScore("nope", 5, engine.clock().Now(), {}); }, 0},
+        {"an unknown achievement",
+         [](auto& g) {
+             g.ReportAchievement({"a.x", false, 9.0}, {});
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writes = 0;
+        c.call(*s);
+        Frame();
+        EXPECT_EQ(writes, c.told);
+    }
+}
+
 TEST_F(SqliteGameServicesTest, NoFileIsHeldOpenBetweenCalls) {
     auto s = Open();
     std::string error;

@@ -6,6 +6,8 @@
 // - the page is installable (no installability errors, the manifest as written), its service
 //   worker controls it, a reload without network still reaches the home screen and plays a run,
 //   and a new build served over the old one is taken into use with the best score kept;
+// - the browser's storage failing: saves whose write failed reach it once writing works, and
+//   saves that could not be read at a start are never replaced by that start's;
 // - the console stays free of WebGL and Web Audio warnings;
 // - every touch target is measured at 360 CSS pixels wide;
 // - a load under a throttled network shows its progress from the first bytes.
@@ -474,6 +476,89 @@ try {
   // A quiet console: none of the warnings WebGL or Web Audio give about the game's own calls.
   const noisy = result.warnings.filter((w) => /READ-usage|AudioContext|WebGL:/i.test(w));
   if (noisy.length) fail(`console warnings: ${[...new Set(noisy)].join(' | ')}`);
+
+  // ---- The browser's storage failing: faults named in the address (`fault=puts`: every write
+  // into the saves' database fails until the test lifts it; `fault=opensN`: the next N opens
+  // of it fail), set up by an init script that wraps IndexedDB; the saves it holds are read
+  // straight from it.
+  result.storageFaults = {};
+  const st = await openPhone({ width: 360, height: 800 }, { serviceWorkers: 'block' });
+  await st.context.addInitScript(() => {
+    const fault = new URLSearchParams(location.search).get('fault') || '';
+    window.qbFailPuts = fault === 'puts';
+    window.qbFailOpens = fault.startsWith('opens') ? Number(fault.slice(5)) : 0;
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.qbRealOpen = open;
+    IDBFactory.prototype.open = function (...args) {
+      if (args[0] === '/data' && window.qbFailOpens > 0) {
+        window.qbFailOpens -= 1;
+        throw new DOMException('test: the storage is unavailable', 'UnknownError');
+      }
+      return open.apply(this, args);
+    };
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.qbFailPuts) throw new DOMException('test: the disk is full', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  });
+  // The advertising id in the stored plain store, or null.
+  const storedId = (p) => p.page.evaluate(() => new Promise((done) => {
+    const req = indexedDB.qbRealOpen('/data');
+    req.onerror = () => done(null);
+    req.onsuccess = () => {
+      const db = req.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); return done(null); }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/PlainPrefs.json');
+      get.onsuccess = () => {
+        db.close();
+        if (!get.result) return done(null);
+        const text = new TextDecoder().decode(get.result.contents);
+        done(/"advertisingId"[^}]*"value":\s*"([^"]+)"/.exec(text)?.[1] ?? null);
+      };
+      get.onerror = () => { db.close(); done(null); };
+    };
+  }));
+  const expected = /browser storage failed|saved game could not be read/;
+  const dropExpected = (p) => { p.problems = p.problems.filter((t) => !expected.test(t)); };
+  const loadWith = async (fault, what) => {
+    const from = st.events.length;
+    await st.page.goto(`${base}?trace=1&seed=11&fault=${fault}`);
+    const until = Date.now() + 120000;
+    while (!st.events.slice(from).some(state('Home'))) {
+      dropExpected(st);
+      if (st.problems.length) fail(`${what}: page error: ${st.problems.join(' | ')}`);
+      if (Date.now() > until) fail(`${what}: no home screen within 120 s`);
+      await st.page.waitForTimeout(100);
+    }
+    await st.page.waitForTimeout(3000);  // past the saves of the first seconds
+    dropExpected(st);
+  };
+  // Every write fails at first; the game's saves reach the storage once writing works again,
+  // with no new save to carry them.
+  await loadWith('puts', 'storage: home with failing writes');
+  if (await storedId(st)) fail('storage: a write went through while writes fail');
+  const madeId = st.events.filter((e) => e.ev === 'save' && e.key === 'advertisingId').pop()
+                   ?.value?.value;
+  if (!madeId) fail('storage: the first start saved no advertising id');
+  const liftedAt = Date.now();
+  await st.page.evaluate(() => { window.qbFailPuts = false; });
+  for (;;) {
+    dropExpected(st);
+    if (await storedId(st) === madeId) break;
+    if (Date.now() - liftedAt > 60000) fail('storage: the failed saves never reached the storage');
+    await st.page.waitForTimeout(250);
+  }
+  result.storageFaults.secondsToWriteAgain = (Date.now() - liftedAt) / 1000;
+  // The saves cannot be read at a start (its first opens fail, the later ones work): the
+  // saves are still there afterwards, never replaced by that start's fresh ones.
+  for (const opens of [2, 5]) {
+    await loadWith(`opens${opens}`, `storage: home after ${opens} failed opens`);
+    const kept = await storedId(st);
+    result.storageFaults[`after${opens}FailedOpens`] = kept === madeId ? 'kept' : kept;
+    if (kept !== madeId) fail(`storage: ${opens} failed opens replaced the saves (${kept}, not ${madeId})`);
+  }
+  await st.context.close();
 
   // ---- Loads under a throttled network (no service worker): the progress bar from the first
   // bytes to the home screen.

@@ -61,6 +61,7 @@ NetworkGameServices::NetworkGameServices(engine::Engine& engine, NetworkGameServ
     : engine_(engine),
       options_(std::move(options)),
       screens_(engine, localization),
+      launchTag_(RandomHex(12)),
       transport_(std::move(transport)) {
     LoadOutbox();
     engine_.routines().Start(this, kPumpRoutine, Pump());
@@ -188,8 +189,10 @@ void NetworkGameServices::LoadIdentity() {
     }
     playerId_ = "p:" + RandomHex(16);
     secret_ = RandomHex(48);
-    AtomicFile::WriteAtomically(path, json{{"playerId", playerId_}, {"secret", secret_}}.dump(),
-                                engine_.log());
+    if (AtomicFile::WriteAtomically(path, json{{"playerId", playerId_}, {"secret", secret_}}.dump(),
+                                    engine_.log()) &&
+        writeListener_)
+        writeListener_();
 }
 
 GamePlayer NetworkGameServices::LocalPlayer() const {
@@ -311,12 +314,14 @@ void NetworkGameServices::SaveOutbox() {
     for (const Outgoing& o : outbox_)
         reports.push_back(o.entry);
     const std::string path = (options_.dataDir / NetworkGameServicesOptions::kOutboxFile).string();
-    AtomicFile::WriteAtomically(path, json{{"next", nextReport_}, {"reports", reports}}.dump(),
-                                engine_.log());
+    if (AtomicFile::WriteAtomically(path, json{{"next", nextReport_}, {"reports", reports}}.dump(),
+                                    engine_.log()) &&
+        writeListener_)
+        writeListener_();
 }
 
 void NetworkGameServices::Enqueue(json entry, Done done) {
-    entry["reportId"] = fmt::format("r{}", nextReport_++);
+    entry["reportId"] = fmt::format("r{}.{}", nextReport_++, launchTag_);
     outbox_.push_back({std::move(entry), std::move(done)});
     SaveOutbox();
     // A new report tries at once: the server may well be back.

@@ -6,17 +6,19 @@
 //
 // Nothing reported is lost offline: every score and achievement is first written to the outbox
 // file in the data directory and then sent, oldest first, each with a report id so the server
-// counts it once however often it is sent. A send that gets no answer (or a 5xx or 429) is
-// tried again after 1, 2, 4 … up to 60 seconds of real time; a new report tries at once. A
-// report the server refuses for good (a 4xx) is dropped with a warning. The first attempt of
-// each report answers its completion; later ones are silent. Loads that fail answer with an
-// error and no scores, so the caller keeps what it showed.
+// counts it once however often it is sent; a new id never repeats one sent before, even when
+// the outbox file was lost or is older than the last report. A send that gets no answer (or a 5xx
+// or 429) is tried again after 1, 2, 4 … up to 60 seconds of real time; a new report tries at once.
+// A report the server refuses for good (a 4xx) is dropped with a warning. The first attempt of each
+// report answers its completion; later ones are silent. Loads that fail answer with an error and no
+// scores, so the caller keeps what it showed.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -81,6 +83,8 @@ class NetworkGameServices : public GameServices {
     void WaitForAnswer(double seconds);
     // Reports kept in the outbox, not yet taken by the server.
     size_t outboxSize() const { return outbox_.size(); }
+    // Told after each write of this service's files (the outbox, the device's player).
+    void SetWriteListener(std::function<void()> listener) { writeListener_ = std::move(listener); }
 
   private:
     struct Job {
@@ -118,6 +122,10 @@ class NetworkGameServices : public GameServices {
     bool signingIn_ = false;  // ... and it is the sign-in for the job at the front
     std::deque<Outgoing> outbox_;
     int64_t nextReport_ = 1;
+    // Random per launch and part of every new report id: the outbox (and with it `next`) can be
+    // lost or older than the last report sent, and an id the server has seen is not applied.
+    std::string launchTag_;
+    std::function<void()> writeListener_;
     bool outboxInFlight_ = false;
     double retryAt_ = 0.0;
     double retryDelay_ = kFirstRetrySeconds;

@@ -350,6 +350,8 @@ void SqliteGameServices::ReportScore(const std::string& leaderboardId, int64_t s
         error = "the local player is not signed in";
     else
         ok = StoreScore(leaderboardId, localPlayerId_, score, date, &error);
+    if (ok && writeListener_)
+        writeListener_();
     Post([ok, error = std::move(error), done = std::move(done)] {
         if (done)
             done(ok, error);
@@ -506,6 +508,8 @@ void SqliteGameServices::ReportAchievement(const Achievement& achievement, Done 
         if (!ok)
             error = upsertAchievement_.error();
     }
+    if (ok && writeListener_)
+        writeListener_();
     Post([ok, error = std::move(error), done = std::move(done)] {
         if (done)
             done(ok, error);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ class SqliteGameServices : public GameServices {
                                   LeaderboardTimeScope scope, engine::DateTime now);
     // Stores every score in one transaction; false (nothing stored) when the database refuses.
     bool Import(const std::vector<ImportedScore>& scores, std::string* error);
+    // Told after each score or achievement this service has written to its database.
+    void SetWriteListener(std::function<void()> listener) { writeListener_ = std::move(listener); }
     std::optional<std::vector<Achievement>> QueryAchievements();
     // The service is set up with a board of this id.
     bool KnowsBoard(const std::string& id) const;
@@ -113,6 +116,7 @@ class SqliteGameServices : public GameServices {
     sqlite3* db_ = nullptr;
     int depth_ = 0;  // Connections alive now
     bool signedIn_ = false;
+    std::function<void()> writeListener_;
     std::string localPlayerId_;
     GameServicesScreens screens_;
 
