@@ -128,8 +128,10 @@ void ZuUIDailyRewardContentBtn::OnClick() {
     ZuDataManager* data = ZuDataManager::Instance;
     if (!data)
         return;
-    data->SetDailyRewardStartDate(ZuDailyRewardClock::StartDateKey(i), engine().clock().Now());
+    // Coins first, each a whole write of its own file: a kill between the two leaves the
+    // reward paid and still ready rather than used and unpaid.
     data->AddCoin(dailyRewardCoin);
+    data->SetDailyRewardStartDate(ZuDailyRewardClock::StartDateKey(i), engine().clock().Now());
     if (ZuNotificationManager::Instance)
         ZuNotificationManager::Instance->AddDailyRewardLocalNotificationIfPossible(
             i, dailyRewardDelay);

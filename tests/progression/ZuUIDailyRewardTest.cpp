@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "DailyRewardGame.h"
 #include "engine/ui/Image.h"
+#include "platform/store/AtomicFile.h"
 #include "progression/ZuUIBtmMenuDailyRewardBtn.h"
 #include "progression/ZuUIDailyRewardContentItemNotiBtn.h"
 #include "ui/ZuUIBtmMenuContainer.h"
@@ -339,3 +341,42 @@ TEST(DailyRewardScriptTest, TapsOpenTheScreenAndTakeAReward) {
 }
 
 }  // namespace
+
+// Taking a reward writes two files: its coins (the protected store) and its start date (the
+// save file). A kill between the two must not leave the reward used and its coins unpaid. Each
+// take is cut at every file step in turn (from that step on every write fails and the files
+// stay as they were, as after a kill), and the next launch reads what was left.
+TEST(DailyRewardCutTest, ATakeCutAtAnyFileStepNeverUsesTheRewardUnpaid) {
+    for (const int reward : {0, 2}) {
+        SCOPED_TRACE("reward " + std::to_string(reward));
+        for (int cut = 0;; ++cut) {
+            SCOPED_TRACE("cut at file step " + std::to_string(cut));
+            const auto dir = GameHarness::FreshDir("daily-reward-cut");
+            const std::string key = ZuDailyRewardClock::StartDateKey(reward);
+            int coinsBefore = 0, steps = 0;
+            int64_t startBefore = 0;
+            {
+                DailyRewardGame g("2026-03-01T10:00:00", dir);
+                g.OpenScreen();
+                g.LeaveRemaining(reward, -60.0);  // ready, from a start date on file
+                coinsBefore = g.data().GetCurrCoin();
+                startBefore = g.data().GetDailyRewardStartDate(key).micros;
+                platform::AtomicFile::SetFaultHookForTesting(
+                    [&steps, cut](platform::AtomicFile::Step) { return steps++ >= cut ? EIO : 0; });
+                g.Take(reward);
+                g.game->RunSeconds(0.5);
+            }  // killed: nothing after the cut reached the files
+            platform::AtomicFile::SetFaultHookForTesting(nullptr);
+            DailyRewardGame next("2026-03-01T10:00:00", dir);
+            const bool used = next.data().GetDailyRewardStartDate(key).micros != startBefore;
+            const int paid = next.data().GetCurrCoin() - coinsBefore;
+            EXPECT_TRUE(!used || paid > 0) << "the reward was used and " << paid << " coins paid";
+            if (steps <= cut) {
+                EXPECT_TRUE(used);  // the uncut take
+                EXPECT_GT(paid, 0);
+                break;
+            }
+            ASSERT_LT(cut, 200);
+        }
+    }
+}

@@ -190,7 +190,7 @@ EMSCRIPTEN_KEEPALIVE void qb_start() {
     EM_ASM({
         document.addEventListener(
             'visibilitychange', function() {
-                if (document.visibilityState == = 'hidden')
+                if (document.hidden)
                     Module.ccall('qb_page_hidden', null, [], []);
             });
         window.addEventListener(
