@@ -482,7 +482,7 @@ try {
   // of it fail), set up by an init script that wraps IndexedDB; the saves it holds are read
   // straight from it.
   result.storageFaults = {};
-  const st = await openPhone({ width: 360, height: 800 }, { serviceWorkers: 'block' });
+  const st = await openPhone({ width: 360, height: 800 });
   await st.context.addInitScript(() => {
     const fault = new URLSearchParams(location.search).get('fault') || '';
     window.qbFailPuts = fault === 'puts';
@@ -523,7 +523,8 @@ try {
   const dropExpected = (p) => { p.problems = p.problems.filter((t) => !expected.test(t)); };
   const loadWith = async (fault, what) => {
     const from = st.events.length;
-    await st.page.goto(`${base}?trace=1&seed=11&fault=${fault}`);
+    // No seed: a fresh start makes an advertising id of its own, unlike the one saved.
+    await st.page.goto(`${base}?trace=1&fault=${fault}`);
     const until = Date.now() + 120000;
     while (!st.events.slice(from).some(state('Home'))) {
       dropExpected(st);
@@ -541,18 +542,23 @@ try {
   const madeId = st.events.filter((e) => e.ev === 'save' && e.key === 'advertisingId').pop()
                    ?.value?.value;
   if (!madeId) fail('storage: the first start saved no advertising id');
-  const liftedAt = Date.now();
+  // Failed copies are tried again at most 30 s apart; the game's next save of its own (the
+  // usage time, after a minute of play) must not be what carries them.
+  const liftedAt = Date.now(), savesAtLift = st.events.length;
   await st.page.evaluate(() => { window.qbFailPuts = false; });
   for (;;) {
     dropExpected(st);
     if (await storedId(st) === madeId) break;
-    if (Date.now() - liftedAt > 60000) fail('storage: the failed saves never reached the storage');
+    if (Date.now() - liftedAt > 35000) fail('storage: the failed saves were not written again');
     await st.page.waitForTimeout(250);
   }
   result.storageFaults.secondsToWriteAgain = (Date.now() - liftedAt) / 1000;
-  // The saves cannot be read at a start (its first opens fail, the later ones work): the
-  // saves are still there afterwards, never replaced by that start's fresh ones.
-  for (const opens of [2, 5]) {
+  const carrier = st.events.slice(savesAtLift).find((e) => e.ev === 'save');
+  if (carrier) fail(`storage: the failed saves came only with a later save (${carrier.key})`);
+  // The saves cannot be read at a start (its first opens fail, the later ones work: the
+  // copy after the start's first saves opens the storage fine): the saves are still there
+  // afterwards, never replaced by that start's fresh ones.
+  for (const opens of [1, 5]) {
     await loadWith(`opens${opens}`, `storage: home after ${opens} failed opens`);
     const kept = await storedId(st);
     result.storageFaults[`after${opens}FailedOpens`] = kept === madeId ? 'kept' : kept;
