@@ -75,9 +75,19 @@ void SyncToStorage(bool now = false) {
     EM_ASM({
         FS.syncfs(
             false, function(err) {
-                if (err)
+                if (err) {
                     console.error('quillbop: saving to the browser storage failed: ' + err +
                                   '; trying again');
+                    // The retry opens the database anew: a connection the browser has closed
+                    // stays cached and would fail every later copy.
+                    var db = IDBFS.dbs['/data'];
+                    delete IDBFS.dbs['/data'];
+                    try {
+                        if (db)
+                            db.close();
+                    } catch (e) {
+                    }
+                }
                 Module.ccall('qb_synced', null, ['number'], [err ? 0 : 1]);
             });
     });
