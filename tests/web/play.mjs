@@ -125,10 +125,10 @@ async function waitFor(p, what, pred, seconds, from = 0) {
   await p.page.screenshot({ path: path.join(outDir, 'failure.png') }).catch(() => {});
   fail(`${what}: not seen within ${seconds} s (last events: ${JSON.stringify(p.events.slice(-5))})`);
 }
-async function waitUntil(p, what, fn, seconds) {
+async function waitUntil(p, what, fn, seconds, arg) {
   const until = Date.now() + seconds * 1000;
   for (;;) {
-    const v = await p.page.evaluate(fn).catch(() => undefined);
+    const v = await p.page.evaluate(fn, arg).catch(() => undefined);
     if (v) return v;
     if (Date.now() > until) fail(`${what}: not within ${seconds} s`);
     await p.page.waitForTimeout(200);
@@ -408,10 +408,11 @@ try {
   servedDir = newDir;
   a.events.length = 0;
   await loadHome(a, 'home before the update', true);
-  await waitUntil(a, 'the new build takes over the cache', async () => {
+  // The new version is the old one and a 'b' (a hex version may itself end in 'b').
+  await waitUntil(a, 'the new build takes over the cache', async (version) => {
     const keys = await caches.keys();
-    return keys.length === 1 && keys[0].endsWith('b') ? keys : null;
-  }, 60);
+    return keys.length === 1 && keys[0].endsWith(version) ? keys : null;
+  }, 60, `${oldVersion}b`);
   a.events.length = 0;
   await loadHome(a, 'home of the new build', true);
   if (!(await a.page.title()).includes('second build')) fail('the new build was not served');
@@ -542,8 +543,19 @@ try {
   const madeId = st.events.filter((e) => e.ev === 'save' && e.key === 'advertisingId').pop()
                    ?.value?.value;
   if (!madeId) fail('storage: the first start saved no advertising id');
-  // Failed copies are tried again at most 30 s apart; the game's next save of its own (the
-  // usage time, after a minute of play) must not be what carries them.
+  // The page is hidden (its frames held back, as a phone does) and writing works again:
+  // failed copies are tried again at most 30 s apart, from a timer while no frame runs, and
+  // the game's next save of its own (the usage time, after a minute of play) must not be what
+  // carries them.
+  await frames(st);  // from here on the page's frames are counted and can be held
+  await st.page.evaluate(() => { window.qbHolding = true; });
+  await waitUntil(st, 'storage: frames held', () => window.qbHeld.length > 0, 20);
+  const framesHeld = await frames(st);
+  await st.page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
   const liftedAt = Date.now(), savesAtLift = st.events.length;
   await st.page.evaluate(() => { window.qbFailPuts = false; });
   for (;;) {
@@ -552,9 +564,17 @@ try {
     if (Date.now() - liftedAt > 35000) fail('storage: the failed saves were not written again');
     await st.page.waitForTimeout(250);
   }
-  result.storageFaults.secondsToWriteAgain = (Date.now() - liftedAt) / 1000;
+  result.storageFaults.secondsToWriteAgainHidden = (Date.now() - liftedAt) / 1000;
+  if ((await frames(st)) !== framesHeld) fail('storage: frames ran while hidden');
   const carrier = st.events.slice(savesAtLift).find((e) => e.ev === 'save');
   if (carrier) fail(`storage: the failed saves came only with a later save (${carrier.key})`);
+  await st.page.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+    window.qbHolding = false;
+    for (const cb of window.qbHeld.splice(0)) window.requestAnimationFrame(cb);
+  });
   // The saves cannot be read at a start (its first opens fail, the later ones work: the
   // copy after the start's first saves opens the storage fine): the saves are still there
   // afterwards, never replaced by that start's fresh ones.
