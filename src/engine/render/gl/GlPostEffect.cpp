@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/InterpolationGrid.h"
 #include "engine/render/gl/GlShaderSources.h"
 
 namespace engine {
@@ -78,6 +79,7 @@ void GlPostEffect::Resize(int w, int h) {
     glow_.assign(static_cast<size_t>(ew_ * eh_), glm::vec3(0.0f));
     scratch_.assign(glow_.size(), glm::vec3(0.0f));
     vertices_.assign(static_cast<size_t>((gw_ + 1) * (gh_ + 1)), GridVertex{});
+    colors_.assign(vertices_.size(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     indices_.clear();
     indices_.reserve(static_cast<size_t>(gw_ * gh_ * 6));
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -167,31 +169,18 @@ void GlPostEffect::Apply(const Viewport& viewport, const glm::vec4* cover) {
             const glm::vec3 g = (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
                                 (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
             const float keep = Keep(u, v);
-            vertices_[static_cast<size_t>(j * (gw_ + 1) + i)] = {
-                {u * 2.0f - 1.0f, v * 2.0f - 1.0f, 0.0f},
-                glm::vec4(coverAdd + g * bloomStrength * keep * (1.0f - coverAlpha),
-                          keep * (1.0f - coverAlpha))};
+            const size_t n = static_cast<size_t>(j * (gw_ + 1) + i);
+            colors_[n] = glm::vec4(coverAdd + g * bloomStrength * keep * (1.0f - coverAlpha),
+                                   keep * (1.0f - coverAlpha));
+            vertices_[n] = {{u * 2.0f - 1.0f, v * 2.0f - 1.0f, 0.0f}, colors_[n]};
         }
     }
-    indices_.clear();
+    // A value this close to "keep the picture, add nothing" cannot move an 8-bit pixel; blocks
+    // of cells merge where that stays within one level of the full grid everywhere.
     constexpr float kNothing = 1.0f / 512.0f;
-    for (int j = 0; j < gh_; ++j) {
-        for (int i = 0; i < gw_; ++i) {
-            const uint32_t a = static_cast<uint32_t>(j * (gw_ + 1) + i);
-            const uint32_t corners[4] = {a, a + 1, a + static_cast<uint32_t>(gw_) + 1,
-                                         a + static_cast<uint32_t>(gw_) + 2};
-            bool needed = false;
-            for (uint32_t c : corners) {
-                const glm::vec4& col = vertices_[c].color;
-                needed = needed || col.a < 1.0f - kNothing ||
-                         std::max(col.r, std::max(col.g, col.b)) > kNothing;
-            }
-            if (!needed)
-                continue;
-            for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u})
-                indices_.push_back(corners[k]);
-        }
-    }
+    constexpr float kMergeTolerance = 1.0f / 255.0f;
+    InterpolationGrid::Triangles(colors_, gw_, gh_, width_ / kCell, height_ / kCell,
+                                 kMergeTolerance, kNothing, &indices_);
     if (indices_.empty())
         return;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);

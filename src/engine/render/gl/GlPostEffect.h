@@ -1,7 +1,8 @@
 // GlPostEffect: the camera's full-screen effect, a light bloom and a vignette, applied to a
 // picture already drawn in the window. A quarter-size copy of the picture is read back; its
 // bright parts are blurred on the CPU at an eighth of the size; one blended grid then adds the
-// glow and darkens the corners (each vertex carries both), skipping cells with neither. A
+// glow and darkens the corners (each vertex carries both), skipping cells with neither and
+// merging blocks of cells where that changes no pixel by more than a level. A
 // flat fill over the whole picture that the screen UI would blend right after (a panel's
 // background) can be folded into that same grid, saving a full-screen pass. No texture is
 // sampled and nothing is worked out per pixel, which keeps the effect cheap on a software
@@ -62,6 +63,7 @@ class GlPostEffect {
     std::vector<unsigned char> readback_;
     std::vector<glm::vec3> glow_, scratch_;
     std::vector<GridVertex> vertices_;
+    std::vector<glm::vec4> colors_;  // the vertices' colours again, as the grid merges them
     std::vector<uint32_t> indices_;
 };
 
