@@ -85,6 +85,8 @@ class WorkerPool : public httplib::TaskQueue {
 // httplib reads a request's lines a byte at a time.
 class ConnectionStream : public httplib::Stream {
   public:
+    static constexpr size_t kSlowestBytesPerSecond = 16 * 1024;
+
     ConnectionStream(int fd, const BoundedHttpServer::Limits& limits) : fd_(fd), limits_(limits) {}
 
     // Waits for the next request's first byte; false when the connection should close instead:
@@ -142,9 +144,12 @@ class ConnectionStream : public httplib::Stream {
             writing_ = true;
             writeBy_ = Clock::now() + limits_.write;
         }
+        // A large answer (the browser game's files) gets time for its size at a slow phone's pace.
+        writeBy_ += milliseconds(static_cast<int64_t>(size * 1000 / kSlowestBytesPerSecond));
         size_t sent = 0;
         while (sent < size) {
-            if (!Wait(POLLOUT, writeBy_))
+            // And the client must keep taking bytes.
+            if (!Wait(POLLOUT, std::min(writeBy_, Clock::now() + limits_.write)))
                 return sent > 0 ? static_cast<ssize_t>(sent) : -1;
             const ssize_t n = ::send(fd_, ptr + sent, size - sent, MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR)

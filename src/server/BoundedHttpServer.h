@@ -2,9 +2,10 @@
 // httplib gives each open connection one thread of a fixed pool for as long as it stays open;
 // here a connection waits at most `keepAliveSeconds` for its next request (and only a second
 // while another connection is waiting for a thread), a request must arrive whole within
-// `readTimeoutSeconds` of its first byte and its answer be taken within `writeTimeoutSeconds`,
-// however slowly the bytes trickle, and a connection closes after `keepAliveRequests`
-// requests. Connections beyond the pool wait in arrival order for a thread.
+// `readTimeoutSeconds` of its first byte and its answer be taken within `writeTimeoutSeconds`
+// (more for a large one, at 16 KiB a second), however slowly the bytes trickle, and a
+// connection closes after `keepAliveRequests` requests. Connections beyond the pool wait in arrival
+// order for a thread.
 //
 //   BoundedHttpServer http(BoundedHttpServer::Limits{...});
 //   http.Get(...); http.bind_to_any_port(host); http.listen_after_bind();
