@@ -183,6 +183,28 @@ TEST_F(WindowedRunTest, AnyWindowShapeIsFilledEdgeToEdge) {
     }
 }
 
+// On X11 the context comes from GLX, or from EGL when asked for (or when GLX cannot make one):
+// both draw the game.
+TEST_F(WindowedRunTest, GlxAndEglContextsBothDrawTheGame) {
+    for (const char* egl : {"0", "1"}) {
+        SCOPED_TRACE(std::string("SDL_VIDEO_X11_FORCE_EGL=") + egl);
+        const fs::path shot = work_ / (std::string("home-") + egl + ".png");
+        const fs::path err = work_ / "err.txt";
+        const std::string cmd =
+            "xvfb-run -a -s '-screen 0 1080x1920x24' env ASAN_OPTIONS=detect_leaks=0 "
+            "SDL_VIDEO_X11_FORCE_EGL=" +
+            std::string(egl) + " " + QB_EXE + " --seed 5 --now 2026-05-01T09:00:00 --data-dir " +
+            (work_ / "data").string() + " --config-dir " + (work_ / "config").string() +
+            " --screenshot " + shot.string() + " --screenshot-at 2.9 --quit-after 3.2 2>" +
+            err.string();
+        ASSERT_EQ(Shell(cmd), 0) << Slurp(err);
+        Image h;
+        ASSERT_TRUE(h.Load(shot));
+        EXPECT_GE(Diff(h.At(0.5, 0.01), h.At(0.5, 0.14)), 12) << "no sky gradient at the top";
+        EXPECT_TRUE(h.Any(0.05, 0.6, 0.9, 0.85, Saturated)) << "no pillar where the row stands";
+    }
+}
+
 // A picture asked for that cannot be saved fails the run, after it has played on.
 TEST_F(WindowedRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     const fs::path err = work_ / "err.txt";

@@ -55,6 +55,29 @@ bool SdlBackend::Open(const WindowConfig& config, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+    if (!CreateWindowAndContext(config, error)) {
+        // A GLX that offers an ES context but cannot make one: EGL may still.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string(driver) != "x11" ||
+            SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+            return false;
+        const std::string first = *error;
+        if (window_)
+            SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (!CreateWindowAndContext(config, error)) {
+            *error = first + "; through EGL: " + *error;
+            return false;
+        }
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SetVSync(false);
+    renderer_ = std::make_unique<GlRenderer>();
+    return true;
+}
+
+bool SdlBackend::CreateWindowAndContext(const WindowConfig& config, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
@@ -83,9 +106,6 @@ bool SdlBackend::Open(const WindowConfig& config, std::string* error) {
         *error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
         return false;
     }
-    SDL_GL_MakeCurrent(window_, context_);
-    SetVSync(false);
-    renderer_ = std::make_unique<GlRenderer>();
     return true;
 }
 

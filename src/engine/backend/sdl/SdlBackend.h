@@ -53,6 +53,7 @@ class SdlBackend : public Backend {
     static constexpr int kFirstFingerId = 1;
     static constexpr int kMaxFingers = 10;
 
+    bool CreateWindowAndContext(const WindowConfig& config, std::string* error);
     void HandleWindowEvent(Engine& engine, const SDL_WindowEvent& e);
     void HandleKey(Engine& engine, const SDL_KeyboardEvent& e);
     void QueuePointer(Engine& engine, PointerPhase phase, int id, float px, float py);
