@@ -13,6 +13,7 @@
 
 #include "platform/gameservices/PlayerName.h"
 #include "platform/gameservices/ServiceId.h"
+#include "server/BoundedHttpServer.h"
 #include "server/RedisPool.h"
 #include "server/ServerWeek.h"
 #include "server/TokenSigner.h"
@@ -163,7 +164,12 @@ GameServer::GameServer(ServerSettings settings, Clock clock)
       clock_(std::move(clock)),
       redis_(std::make_unique<RedisPool>(settings_.redisHost, settings_.redisPort)),
       signer_(std::make_unique<TokenSigner>(settings_.secret)),
-      http_(std::make_unique<httplib::Server>()) {
+      proxies_(
+          TrustedProxies::Parse(settings_.trustedProxies, &proxyError_).value_or(TrustedProxies{})),
+      http_(std::make_unique<BoundedHttpServer>(BoundedHttpServer::Limits{
+          settings_.workerThreads, std::chrono::seconds(settings_.keepAliveSeconds),
+          settings_.keepAliveRequests, std::chrono::seconds(settings_.readTimeoutSeconds),
+          std::chrono::seconds(settings_.writeTimeoutSeconds)})) {
     Route();
 }
 
@@ -172,6 +178,10 @@ GameServer::~GameServer() {
 }
 
 int GameServer::Bind(std::string* error) {
+    if (!proxyError_.empty()) {
+        *error = proxyError_;
+        return -1;
+    }
     if (settings_.listenPort == 0) {
         const int port = http_->bind_to_any_port(settings_.listenHost);
         if (port <= 0)
@@ -226,11 +236,6 @@ void GameServer::AddCors(const httplib::Request& req, httplib::Response& res) co
 void GameServer::Route() {
     httplib::Server& h = *http_;
     h.set_payload_max_length(settings_.maxBodyBytes);
-    // Answers are small: without this each one waits for the client's delayed acknowledgement.
-    h.set_tcp_nodelay(true);
-    h.set_read_timeout(5);
-    h.set_write_timeout(5);
-    h.set_keep_alive_timeout(5);
     if (settings_.webDir)
         h.set_mount_point("/", *settings_.webDir);
 
@@ -310,11 +315,19 @@ bool GameServer::Authenticate(Call& call) {
     return true;
 }
 
+std::string GameServer::ClientAddress(const httplib::Request& req) const {
+    // The header counts only from a trusted proxy, so a client cannot pick the address it is
+    // counted under.
+    std::vector<std::string> forwarded;
+    if (!proxies_.empty())
+        for (size_t i = 0, n = req.get_header_value_count("X-Forwarded-For"); i < n; ++i)
+            forwarded.push_back(req.get_header_value("X-Forwarded-For", i));
+    return proxies_.ClientOf(req.remote_addr, forwarded);
+}
+
 bool GameServer::AdmitSignIn(Call& call) {
-    // The connection's peer: the server reads no forwarded-for header, so a client cannot
-    // pick the address it is counted under.
     const int64_t now = clock_();
-    const std::string key = SignInRateKey(call.req.remote_addr, now / 60);
+    const std::string key = SignInRateKey(ClientAddress(call.req), now / 60);
     RedisResult rate = redis_->Run({{"INCR", key}, {"EXPIRE", key, "120"}});
     if (!rate.ok) {
         call.Unavailable(rate.error);

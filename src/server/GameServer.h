@@ -1,7 +1,8 @@
 // GameServer: the shared game service over HTTP and JSON, kept in Redis. Players sign in with
 // the id and secret their device made; every other call needs the token that answers it. A
 // player writes only their own scores and achievements, at most `reportsPerMinute` reports a
-// minute; one client address signs in at most `signInsPerMinute` times a minute; names follow the
+// minute; one client address (the peer, or the client a trusted proxy names) signs in at most
+// `signInsPerMinute` times a minute; no connection holds a worker thread long; names follow the
 // game's name rule; scores are whole numbers from 0 to `maxScore`; bodies above `maxBodyBytes` are
 // refused. Each board is an all-time and a weekly sorted set (the week by the server's clock, its
 // key expiring after the week). A report carrying a report id counts once however often it is sent.
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "server/ServerSettings.h"
+#include "server/TrustedProxies.h"
 
 namespace httplib {
 class Server;
@@ -53,6 +55,8 @@ class GameServer {
   private:
     struct Call;
     void Route();
+    // The address a request is counted under: its peer, or whom a trusted proxy forwarded.
+    std::string ClientAddress(const httplib::Request& req) const;
     // Counts the sign-in against its client address's minute; refuses it past the limit.
     bool AdmitSignIn(Call& call);
     void SignIn(Call& call);
@@ -69,6 +73,8 @@ class GameServer {
     Clock clock_;
     std::unique_ptr<RedisPool> redis_;
     std::unique_ptr<TokenSigner> signer_;
+    std::string proxyError_;  // settings are checked before a server is made; kept for Bind
+    TrustedProxies proxies_;
     std::unique_ptr<httplib::Server> http_;
     std::atomic<bool> serving_{false};   // Serve has been entered
     std::atomic<bool> stopped_{false};   // Stop has been asked for

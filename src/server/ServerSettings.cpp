@@ -2,12 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "server/TokenSigner.h"
+#include "server/TrustedProxies.h"
 
 namespace server {
 
@@ -19,9 +22,13 @@ const char* kUsage =
     "  --listen    where to answer (QUILLBOP_LISTEN; default 127.0.0.1:8080; port 0: any)\n"
     "  --redis     the Redis server (QUILLBOP_REDIS; default 127.0.0.1:6379)\n"
     "  --settings  JSON settings: secret, allowedOrigins, boards, achievements,\n"
-    "              reportsPerMinute, signInsPerMinute (QUILLBOP_SERVER_SETTINGS)\n"
+    "              reportsPerMinute, signInsPerMinute, trustedProxies, workerThreads,\n"
+    "              keepAliveSeconds, keepAliveRequests, readTimeoutSeconds,\n"
+    "              writeTimeoutSeconds (QUILLBOP_SERVER_SETTINGS)\n"
     "  --web       serve the built browser game from DIR (QUILLBOP_WEB)\n"
-    "  The token secret comes from the settings file or QUILLBOP_SERVER_SECRET (32+ bytes).\n";
+    "  The token secret comes from the settings file or QUILLBOP_SERVER_SECRET (32+ bytes);\n"
+    "  QUILLBOP_TRUSTED_PROXIES (addresses or CIDR ranges, comma-separated) stands for\n"
+    "  the file's trustedProxies.\n";
 
 std::optional<std::string> Env(const char* name) {
     const char* v = std::getenv(name);
@@ -77,6 +84,35 @@ bool ServerSettings::ReadFile(const std::string& path, ServerSettings* s, std::s
         s->reportsPerMinute = j["reportsPerMinute"].get<int>();
     if (j.contains("signInsPerMinute") && j["signInsPerMinute"].is_number_integer())
         s->signInsPerMinute = j["signInsPerMinute"].get<int>();
+    if (j.contains("trustedProxies")) {
+        const nlohmann::json& list = j["trustedProxies"];
+        const bool strings = list.is_array() && std::all_of(list.begin(), list.end(),
+                                                            [](auto& v) { return v.is_string(); });
+        if (!strings) {
+            *error = path + ": trustedProxies must be a list of addresses or CIDR ranges as text";
+            return false;
+        }
+        s->trustedProxies = list.get<std::vector<std::string>>();
+    }
+    const struct {
+        const char* key;
+        int* value;
+    } kWhole[] = {{"workerThreads", &s->workerThreads},
+                  {"keepAliveSeconds", &s->keepAliveSeconds},
+                  {"keepAliveRequests", &s->keepAliveRequests},
+                  {"readTimeoutSeconds", &s->readTimeoutSeconds},
+                  {"writeTimeoutSeconds", &s->writeTimeoutSeconds}};
+    for (const auto& w : kWhole) {
+        if (!j.contains(w.key))
+            continue;
+        const nlohmann::json& v = j[w.key];
+        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN ||
+            v.get<int64_t>() > INT32_MAX) {
+            *error = path + ": " + w.key + " must be a whole number";
+            return false;
+        }
+        *w.value = v.get<int>();
+    }
     return true;
 }
 
@@ -114,6 +150,8 @@ std::optional<ServerSettings> ServerSettings::FromCommandLine(int argc, char** a
         return std::nullopt;
     if (auto secret = Env("QUILLBOP_SERVER_SECRET"))
         s.secret = *secret;
+    if (auto proxies = Env("QUILLBOP_TRUSTED_PROXIES"))
+        s.trustedProxies = SplitList(*proxies);
     if (listen && !ParseAddress(*listen, &s.listenHost, &s.listenPort)) {
         *error = "--listen: expected HOST:PORT, got " + *listen;
         return std::nullopt;
@@ -140,7 +178,37 @@ std::string ServerSettings::Check() const {
         return "signInsPerMinute must be at least 1";
     if (boards.empty())
         return "no leaderboard in the settings";
+    std::string why;
+    if (!TrustedProxies::Parse(trustedProxies, &why))
+        return why;
+    const struct {
+        const char* name;
+        int value, least, most;
+    } kBounds[] = {{"workerThreads", workerThreads, 1, 1024},
+                   {"keepAliveSeconds", keepAliveSeconds, 1, 300},
+                   {"keepAliveRequests", keepAliveRequests, 1, 100000},
+                   {"readTimeoutSeconds", readTimeoutSeconds, 1, 300},
+                   {"writeTimeoutSeconds", writeTimeoutSeconds, 1, 300}};
+    for (const auto& b : kBounds)
+        if (b.value < b.least || b.value > b.most)
+            return std::string(b.name) + " must be from " + std::to_string(b.least) + " to " +
+                   std::to_string(b.most);
     return {};
+}
+
+std::vector<std::string> ServerSettings::SplitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::string entry;
+    for (const char c : text + ",") {
+        if (c == ',' || c == ' ' || c == '\t') {
+            if (!entry.empty())
+                out.push_back(entry);
+            entry.clear();
+        } else {
+            entry += c;
+        }
+    }
+    return out;
 }
 
 }  // namespace server

@@ -47,10 +47,17 @@ class EndToEndTest : public ::testing::Test {
         port_ = qbtest::FreePort();
     }
 
-    void StartServer() {
-        server_ = qbtest::Child({QB_SERVER_EXE, "--listen", "127.0.0.1:" + std::to_string(port_),
-                                 "--redis", redis_->address()},
-                                (work_ / "server.log").string(),
+    // The server program, with `settings` (a JSON object's members) as its settings file.
+    void StartServer(const std::string& settings = {}) {
+        std::vector<std::string> args = {QB_SERVER_EXE, "--listen",
+                                         "127.0.0.1:" + std::to_string(port_), "--redis",
+                                         redis_->address()};
+        if (!settings.empty()) {
+            std::ofstream(work_ / "settings.json") << "{" << settings << "}";
+            args.push_back("--settings");
+            args.push_back((work_ / "settings.json").string());
+        }
+        server_ = qbtest::Child(args, (work_ / "server.log").string(),
                                 {std::string("QUILLBOP_SERVER_SECRET=") + kSecret});
         ASSERT_TRUE(qbtest::WaitFor([this] {
             httplib::Client c("127.0.0.1", port_);
@@ -175,6 +182,36 @@ TEST_F(EndToEndTest, AScoreMadeOfflineArrivesOnceTheServerAnswers) {
     EXPECT_TRUE(
         json::parse(qbtest::ReadText(work_ / "Ada" / "data" / "GameServicesOutbox.json"))["reports"]
             .empty());
+}
+
+// Two players' devices behind one load balancer that the server trusts: each is limited on its
+// own address, and the balancer's address counts nothing.
+TEST_F(EndToEndTest, ClientsBehindATrustedProxyAreLimitedSeparately) {
+    StartServer(R"("trustedProxies": ["127.0.0.0/8"], "signInsPerMinute": 2)");
+    auto signIn = [this](const std::string& client, const std::string& id) {
+        httplib::Client proxy("127.0.0.1", port_);
+        proxy.set_read_timeout(30);
+        auto r = proxy.Post("/v1/signin", {{"X-Forwarded-For", client}},
+                            json{{"playerId", id},
+                                 {"secret", "proxied-secret-dddddddddddddddddddddddddd"},
+                                 {"name", "Near"}}
+                                .dump(),
+                            "application/json");
+        return r ? r->status : 0;
+    };
+    // The first client reaches its limit (a new minute of the server's clock may reset it once).
+    int status = 0;
+    for (int i = 0; i < 6 && status != 429; ++i) {
+        status = signIn("203.0.113.10", "p:ada");
+        EXPECT_TRUE(status == 200 || status == 429) << status;
+    }
+    EXPECT_EQ(status, 429);
+    // The second one, at once behind the same proxy, is not held back.
+    EXPECT_EQ(signIn("203.0.113.20", "p:bob"), 200);
+    const std::string keys = redis_->Cli("KEYS 'qb:addr:*'");
+    EXPECT_NE(keys.find("qb:addr:{203.0.113.10}:signin:"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("qb:addr:{203.0.113.20}:signin:"), std::string::npos) << keys;
+    EXPECT_EQ(keys.find("qb:addr:{127."), std::string::npos) << keys;
 }
 
 }  // namespace

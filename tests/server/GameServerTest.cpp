@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "ServerProcesses.h"
@@ -51,7 +52,8 @@ class GameServerTest : public ::testing::Test {
     }
     void TearDown() override { StopServer(); }
 
-    void StartServer(std::vector<std::string> origins) {
+    void StartServer(std::vector<std::string> origins,
+                     const std::function<void(server::ServerSettings&)>& tweak = {}) {
         server::ServerSettings s;
         s.listenHost = "127.0.0.1";
         s.listenPort = 0;
@@ -59,6 +61,8 @@ class GameServerTest : public ::testing::Test {
         s.redisPort = redis_->port();
         s.secret = kSecret;
         s.allowedOrigins = std::move(origins);
+        if (tweak)
+            tweak(s);
         server_ = std::make_unique<server::GameServer>(s, [this] { return now_.load(); });
         std::string error;
         port_ = server_->Bind(&error);
@@ -109,17 +113,17 @@ class GameServerTest : public ::testing::Test {
     }
 
     // A sign-in sent from the loopback address `from` (bound before connecting), so the
-    // server sees another client; the status, or 0 when nothing came back.
-    int SignInFrom(const char* from, const std::string& id) {
+    // server sees another client, with `headers` ("Name: value\r\n" lines) added; the status,
+    // or 0 when nothing came back.
+    int SignInFrom(const char* from, const std::string& id, const std::string& headers = {}) {
         const std::string body = json{
             {"playerId", id},
             {"secret", "device-secret-cccccccccccccccccccccccccc"},
             {"name", "Far"}}.dump();
         const std::string request =
             "POST /v1/signin HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-            "Content-Type: application/json\r\nConnection: close\r\n"
-            "Content-Length: " +
-            std::to_string(body.size()) + "\r\n\r\n" + body;
+            "Content-Type: application/json\r\nConnection: close\r\n" +
+            headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         if (fd < 0)
             return 0;
@@ -472,6 +476,208 @@ TEST_F(GameServerTest, CrossOriginCallsOnlyForAllowedOrigins) {
         Reply get = Call("GET", "/v1/achievements", {}, ada, {{"Origin", c.origin}});
         EXPECT_EQ(get.status, 200);
         EXPECT_EQ(get.header("Access-Control-Allow-Origin"), c.allowed);
+    }
+}
+
+// Behind a trusted proxy each client is counted under the address the proxy forwarded; anyone
+// else's X-Forwarded-For is ignored.
+TEST_F(GameServerTest, AForwardedAddressCountsOnlyFromATrustedProxy) {
+    StopServer();
+    StartServer({}, [](server::ServerSettings& s) {
+        s.trustedProxies = {"127.0.0.1"};
+        s.signInsPerMinute = 1;
+    });
+    now_ = kThursdayNoon - kThursdayNoon % 60;
+    const struct {
+        const char* name;
+        const char* peer;
+        const char* forwardedFor;
+        int status;
+    } kSteps[] = {
+        {"first client behind the proxy", "127.0.0.1", "198.51.100.1", 200},
+        {"first client again", "127.0.0.1", "198.51.100.1", 429},
+        {"second client behind the proxy", "127.0.0.1", "198.51.100.2", 200},
+        {"proxy with no header is a client too", "127.0.0.1", nullptr, 200},
+        {"direct client naming a fresh address", "127.0.0.2", "198.51.100.3", 200},
+        {"direct client naming another", "127.0.0.2", "198.51.100.4", 429},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        const std::string header =
+            step.forwardedFor ? std::string("X-Forwarded-For: ") + step.forwardedFor + "\r\n" : "";
+        EXPECT_EQ(SignInFrom(step.peer, "p:far", header), step.status);
+    }
+    const std::string minute = std::to_string(now_.load() / 60);
+    for (const char* address : {"198.51.100.1", "198.51.100.2", "127.0.0.1", "127.0.0.2"}) {
+        SCOPED_TRACE(address);
+        EXPECT_NE(redis_->Cli(std::string("GET 'qb:addr:{") + address + "}:signin:" + minute + "'"),
+                  "(nil)");
+    }
+    EXPECT_EQ(redis_->Cli("GET 'qb:addr:{198.51.100.3}:signin:" + minute + "'"), "(nil)");
+}
+
+TEST_F(GameServerTest, ProxiesAndConnectionLimitsComeFromTheSettings) {
+    const std::string secret = R"("secret":"test-secret-0123456789abcdef-0123456789")";
+    const struct {
+        const char* name;
+        std::string file;
+        const char* readFault;   // part of ReadFile's error, "" when it reads
+        const char* checkFault;  // part of Check's answer, "" when the settings serve
+    } kCases[] = {
+        {"defaults", "{" + secret + "}", "", ""},
+        {"set",
+         "{" + secret +
+             R"(,"trustedProxies":["10.0.0.0/8","::1"],"workerThreads":4,"keepAliveSeconds":2,)"
+             R"("keepAliveRequests":7,"readTimeoutSeconds":3,"writeTimeoutSeconds":9})",
+         "", ""},
+        {"proxies not a list", "{" + secret + R"(,"trustedProxies":"10.0.0.1"})",
+         "trustedProxies must be a list", ""},
+        {"proxy not text", "{" + secret + R"(,"trustedProxies":[10]})",
+         "trustedProxies must be a list", ""},
+        {"proxy not an address", "{" + secret + R"(,"trustedProxies":["10.0.0.0/40"]})", "",
+         "trustedProxies: \"10.0.0.0/40\""},
+        {"threads as text", "{" + secret + R"(,"workerThreads":"8"})",
+         "workerThreads must be a whole number", ""},
+        {"no threads", "{" + secret + R"(,"workerThreads":0})", "",
+         "workerThreads must be from 1 to 1024"},
+        {"endless keep-alive", "{" + secret + R"(,"keepAliveSeconds":100000})", "",
+         "keepAliveSeconds must be from 1 to 300"},
+        {"no read time", "{" + secret + R"(,"readTimeoutSeconds":0})", "",
+         "readTimeoutSeconds must be from 1 to 300"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / "settings.json";
+        std::ofstream(file) << c.file;
+        server::ServerSettings s;
+        std::string error;
+        const bool read = server::ServerSettings::ReadFile(file.string(), &s, &error);
+        if (*c.readFault) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(error.find(c.readFault), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        const std::string why = s.Check();
+        if (*c.checkFault)
+            EXPECT_NE(why.find(c.checkFault), std::string::npos) << why;
+        else
+            EXPECT_EQ(why, "");
+    }
+    // The values as set.
+    std::ofstream(dir_ / "settings.json") << kCases[1].file;
+    server::ServerSettings s;
+    std::string error;
+    ASSERT_TRUE(server::ServerSettings::ReadFile((dir_ / "settings.json").string(), &s, &error));
+    EXPECT_EQ(s.trustedProxies, (std::vector<std::string>{"10.0.0.0/8", "::1"}));
+    EXPECT_EQ(s.workerThreads, 4);
+    EXPECT_EQ(s.keepAliveSeconds, 2);
+    EXPECT_EQ(s.keepAliveRequests, 7);
+    EXPECT_EQ(s.readTimeoutSeconds, 3);
+    EXPECT_EQ(s.writeTimeoutSeconds, 9);
+    const server::ServerSettings defaults;
+    EXPECT_TRUE(defaults.trustedProxies.empty());
+
+    // The variable stands for the file's list.
+    ::setenv("QUILLBOP_SERVER_SECRET", kSecret, 1);
+    ::setenv("QUILLBOP_TRUSTED_PROXIES", "192.0.2.1, 2001:db8::/32", 1);
+    std::string settingsArg = (dir_ / "settings.json").string();
+    char* argv[] = {const_cast<char*>("quillbop-server"), const_cast<char*>("--settings"),
+                    settingsArg.data()};
+    int exitCode = 0;
+    auto fromEnv = server::ServerSettings::FromCommandLine(3, argv, &error, &exitCode);
+    ASSERT_TRUE(fromEnv) << error;
+    EXPECT_EQ(fromEnv->trustedProxies, (std::vector<std::string>{"192.0.2.1", "2001:db8::/32"}));
+    ::setenv("QUILLBOP_TRUSTED_PROXIES", "192.0.2.1/8", 1);
+    EXPECT_FALSE(server::ServerSettings::FromCommandLine(3, argv, &error, &exitCode));
+    EXPECT_NE(error.find("trustedProxies: \"192.0.2.1/8\""), std::string::npos) << error;
+    ::unsetenv("QUILLBOP_TRUSTED_PROXIES");
+    ::unsetenv("QUILLBOP_SERVER_SECRET");
+}
+
+// A raw connection to the server, closed when it goes.
+struct Connection {
+    int fd = -1;
+    explicit Connection(int port) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~Connection() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool Send(const std::string& text) const {
+        return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(text.size());
+    }
+};
+
+// Connections that send nothing, stay open after their answer, or send a request a byte at a
+// time outnumber the worker threads; a new client is still answered, because none of them
+// keeps its thread for long. (They would hold it for the whole minute of keep-alive, or for as
+// long as the bytes trickle, otherwise.)
+TEST_F(GameServerTest, IdleAndSlowConnectionsDoNotHoldTheWorkers) {
+    const struct {
+        const char* name;
+        int idle, answered, slow;
+    } kCases[] = {
+        {"idle connections", 6, 0, 0},
+        {"kept open after an answer", 0, 6, 0},
+        {"slow requests", 0, 0, 4},
+        {"all of them", 2, 2, 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        StopServer();
+        StartServer({}, [](server::ServerSettings& s) {
+            s.workerThreads = 2;
+            s.keepAliveSeconds = 60;
+            s.readTimeoutSeconds = 2;
+        });
+        std::vector<std::unique_ptr<Connection>> held;
+        for (int i = 0; i < c.idle; ++i)
+            held.push_back(std::make_unique<Connection>(port_));
+        for (int i = 0; i < c.answered; ++i) {
+            held.push_back(std::make_unique<Connection>(port_));
+            EXPECT_TRUE(held.back()->Send("GET /v1/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        }
+        std::atomic<bool> done{false};
+        std::vector<std::thread> tricklers;
+        for (int i = 0; i < c.slow; ++i) {
+            held.push_back(std::make_unique<Connection>(port_));
+            const Connection* conn = held.back().get();
+            EXPECT_TRUE(conn->Send("GET /v1/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+            tricklers.emplace_back([conn, &done] {
+                // A byte well within any single read's patience, until the server hangs up.
+                for (int n = 0; n < 600 && !done && conn->Send("a"); ++n)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            });
+        }
+        for (const auto& h : held)
+            ASSERT_GE(h->fd, 0);
+
+        httplib::Client client("127.0.0.1", port_);
+        client.set_connection_timeout(60);
+        client.set_read_timeout(60);
+        const auto start = std::chrono::steady_clock::now();
+        httplib::Result r = client.Get("/v1/health");
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        done = true;
+        for (std::thread& t : tricklers)
+            t.join();
+        EXPECT_TRUE(r) << "no answer";
+        if (!r)
+            continue;
+        EXPECT_EQ(r->status, 200);
+        EXPECT_LT(seconds, 40.0);  // the held connections alone would keep it a minute or more
     }
 }
 
