@@ -34,8 +34,16 @@ void ZuUIResultLeaderboardItem::SetUserData(const ZuLeaderboardUserData& userDat
     write(nameText, userData.name.value_or(std::string()));
     const platform::Localization* loc =
         ZuGameManager::Instance ? ZuGameManager::Instance->platform().localization : nullptr;
-    std::string score = loc ? loc->Get(strBestScoreTerm) : std::string(strBestScoreTerm);
-    score += " : ";
-    score += ZuGlobalFunctions::GetModifiedNumberText(userData.score);
+    const std::string number = ZuGlobalFunctions::GetModifiedNumberText(userData.score);
+    std::string score;
+    if (loc && loc->HasTerm(strBestScoreLineTerm)) {
+        score = loc->Get(strBestScoreLineTerm);
+        if (const size_t at = score.find("{0}"); at != std::string::npos)
+            score.replace(at, 3, number);
+    } else {
+        score = loc ? loc->Get(strBestScoreTerm) : std::string(strBestScoreTerm);
+        score += " : ";
+        score += number;
+    }
     write(scoreText, score);
 }

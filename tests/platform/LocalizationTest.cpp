@@ -125,7 +125,7 @@ TEST(LocalizationTest, DatesFollowTheLanguagesPattern) {
     ASSERT_TRUE(table.has_value()) << error;
     EXPECT_EQ(table->FormatWeekRange(3, 1, 3, 8), "March 1 ~ March 8");
     ASSERT_TRUE(table->SetLanguage("de"));
-    EXPECT_EQ(table->FormatWeekRange(12, 28, 1, 4), "28. Dezember ~ 4. Januar");
+    EXPECT_EQ(table->FormatWeekRange(12, 28, 1, 4), "28. Dezember bis 4. Januar");
     EXPECT_TRUE(capture.entries.empty());
 }
 
