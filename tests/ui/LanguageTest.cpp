@@ -12,6 +12,7 @@
 #include "game/ZuLeaderboardUserData.h"
 #include "platform/localization/Localization.h"
 #include "ui/ZuUIHomePanel.h"
+#include "ui/ZuUINaviCoinContainer.h"
 #include "ui/ZuUIResultLeaderboardItem.h"
 #include "ui/ZuUISettingsBtn.h"
 #include "ui/ZuUISettingsPanel.h"
@@ -35,13 +36,14 @@ TEST_F(LanguageTest, LangOptionShowsLaidOutAndComputedLabelsInThatLanguage) {
         const char* credit;
         const char* shopVideo;
         const char* topScore;
+        const char* coins;
     } kCases[] = {
         {"default headless", std::nullopt, "Settings", "Sound : On", "[Hop] by Quillbop Sound Lab",
-         "Random (5 ~ 50)", "Best Score : 12,345"},
+         "Random (5 ~ 50)", "Best Score : 12,345", "999,999"},
         {"--lang de", "de", "Einstellungen", "Ton: An", "[Hop] von Quillbop Sound Lab",
-         "Zufällig (5 bis 50)", "Bestwert: 12,345"},
+         "Zufällig (5 bis 50)", "Bestwert: 12.345", "999.999"},
         {"--lang unknown stays English", "xx", "Settings", "Sound : On",
-         "[Hop] by Quillbop Sound Lab", "Random (5 ~ 50)", "Best Score : 12,345"},
+         "[Hop] by Quillbop Sound Lab", "Random (5 ~ 50)", "Best Score : 12,345", "999,999"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +62,9 @@ TEST_F(LanguageTest, LangOptionShowsLaidOutAndComputedLabelsInThatLanguage) {
         ZuUIResultLeaderboardItem& row = Get<ZuUIResultLeaderboardItem>();
         row.SetUserData({"id", "Ann", 1, 12345});
         EXPECT_EQ(Text(row.scoreText), c.topScore);
+        ZuUINaviCoinContainer& coins = Get<ZuUINaviCoinContainer>();
+        coins.SetCoinCount(999999, 2);  // a small gain is written at once
+        EXPECT_EQ(Text(coins.currCoinText), c.coins);
         game.reset();
     }
 }
