@@ -30,8 +30,11 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Open(const WindowConfig& config, std::string* error) {
-    // EGL gives the ES context on X11 and Wayland alike, through the system's GLES library.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On X11 SDL takes the ES 3.0 context from GLX where GLX can make one and from EGL where it
+    // cannot (Wayland is always EGL). GLX is preferred: with a software rasteriser its buffer
+    // swap hands the picture over in shared memory, where Mesa's EGL writes every frame's
+    // pixels through the X socket (3 ms of a 540x960 frame). SDL_VIDEO_X11_FORCE_EGL=1 in the
+    // environment still forces EGL.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

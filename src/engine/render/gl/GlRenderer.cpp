@@ -755,12 +755,21 @@ void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
 
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
+    // The whole viewport is cleared, the sky's part too: the rasteriser clears whole tiles
+    // cheaply, where a part of the picture would cost a drawn pass.
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
     const glm::vec3 clear = frame_.sky ? frame_.skyFloor : glm::vec3(cam.clearColor);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     passes_.Mark(GlPassTimer::kClear);
+
+    // The sky goes first, without the depth test: it then costs only its colour writes, and
+    // what stands in front of it above the horizon (pillars, the cube) is drawn over it.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    DrawSky();
+    passes_.Mark(GlPassTimer::kSky);
 
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -806,9 +815,6 @@ void GlRenderer::DrawScene(Engine& engine, const Viewport& viewport) {
 
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    DrawSky();
-    passes_.Mark(GlPassTimer::kSky);
-
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     DrawStream(transparentCommands_);

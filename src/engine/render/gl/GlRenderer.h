@@ -1,12 +1,13 @@
 // GlRenderer: the OpenGL ES 3.0 renderer. Each frame it walks the active scene once and draws
 // it from the first active camera (looking along its object's +z, y up, x right; a
 // left-handed view with a perspective of the camera's vertical field of view):
-//   opaque meshes (lit per face from their normals, vertex colours x material colour x
-//   "_MainTex", fading toward the sky's bottom colour with distance), the water, the sky
-//   gradient behind them (the viewport is cleared to the sky's colour below the horizon),
-//   then blob shadows, transparent meshes, line ribbons, particles and
-//   text labels, blended back to front; and the post effect when the camera's is enabled,
-//   which also takes a panel's full-screen background fill when the screen UI starts with one.
+//   the sky gradient above the horizon (first and without the depth test; below the
+//   horizon the viewport is cleared to the sky's bottom colour), opaque meshes (lit per face
+//   from their normals, vertex colours x material colour x "_MainTex", fading toward the
+//   sky's bottom colour with distance), the water, then blob shadows, transparent meshes, line
+//   ribbons, particles and text labels, blended back to front; and the post effect when the
+//   camera's is enabled, which also takes a panel's full-screen background fill when the screen UI
+//   starts with one.
 // Screen-space canvases (objects with a Canvas) are not part of the world: each frame they are
 // turned into a UiDrawList and drawn over everything by GlUiRenderer, also without a camera.
 // Small meshes are batched: their vertices are moved into one stream buffer on the CPU, so

@@ -108,7 +108,10 @@ void GlUiRenderer::Draw(const UiDrawList& list, size_t first, const Viewport& vi
     vertices_.clear();
     batches_.clear();
     const GLuint fontTexture = font ? font : white_;
+    occlusion_.Find(quads, first);
     for (size_t i = first; i < count; ++i) {
+        if (occlusion_.hidden(i))
+            continue;
         const UiQuad& q = quads[i];
         GLuint image = NeedsImage(q.kind) && q.texture ? textures.GetByPath(*q.texture, log) : 0;
         Program program = Program::Full;

@@ -2,9 +2,10 @@
 // allows while each quad gets the cheapest program that draws it exactly: plain quads (no
 // rounded corners, radial fill or tiling) read one texture, large plain fills none, fills
 // with rounded corners only their corners' distance, icons their distance field, and the rest
-// take the full program. A new draw begins where the program changes or a quad needs
-// a different texture; a plain fill fits any batch of its program. The icon
-// atlas is made once at start; vertex and index buffers are sized once and reused.
+// take the full program. Quads that a later opaque fill covers entirely are left out. A new
+// draw begins where the program changes or a quad needs a different texture; a plain fill fits
+// any batch of its program. The icon atlas is made once at start; vertex and index buffers are
+// sized once and reused.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -16,6 +17,7 @@
 
 #include "engine/backend/Renderer.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/ui/UiOcclusion.h"
 
 namespace engine {
 
@@ -69,6 +71,7 @@ class GlUiRenderer {
     GLuint white_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    UiOcclusion occlusion_;
 };
 
 }  // namespace engine
