@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-std::string ZuGlobalFunctions::GetModifiedNumberText(int num) {
-    return GetModifiedNumberText(static_cast<int64_t>(num));
+std::string ZuGlobalFunctions::GetModifiedNumberText(int num, char separator) {
+    return GetModifiedNumberText(static_cast<int64_t>(num), separator);
 }
 
-std::string ZuGlobalFunctions::GetModifiedNumberText(int64_t num) {
+std::string ZuGlobalFunctions::GetModifiedNumberText(int64_t num, char separator) {
     std::string digits = fmt::format("{}", num);
     if (num < 1000)
         return digits;
@@ -16,7 +16,7 @@ std::string ZuGlobalFunctions::GetModifiedNumberText(int64_t num) {
     text.reserve(digits.size() + digits.size() / 3);
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
-            text += ',';
+            text += separator;
         text += digits[i];
     }
     return text;

@@ -12,6 +12,9 @@
 
 void ZuUICharacterTab::Create(ZuCharacterTextureType type) {
     characterTextureType = type;
+    plateImg = gameObject().GetComponent<engine::Image>();
+    if (plateImg)
+        selectedPlateColor = plateImg->color;
     if (engine::GameObject* icon = gameObject().Find("Icon"))
         iconImg = icon->GetComponent<engine::Image>();
     if (engine::GameObject* count = gameObject().Find("Item Count"))
@@ -39,7 +42,9 @@ void ZuUICharacterTab::WriteItemCountText() {
     ZuUITrace::Text(engine(), itemCountText->gameObject(), itemCountText->text());
 }
 
-void ZuUICharacterTab::SetColor(const glm::vec4& color) {
+void ZuUICharacterTab::SetColor(const glm::vec4& color, const glm::vec4& plateColor) {
+    if (plateImg)
+        plateImg->color = plateColor;
     if (iconImg)
         iconImg->color = color;
     if (itemCountText)
@@ -63,12 +68,12 @@ void ZuUICharacterTab::MoveTo(const glm::vec3& target, bool withAni, float durat
 
 void ZuUICharacterTab::Selected(bool withAni, float delay) {
     MoveTo(vec3SelectedPos, withAni, 0.5f, delay);
-    SetColor(selectedColor);
+    SetColor(selectedColor, selectedPlateColor);
 }
 
 void ZuUICharacterTab::Unselected(bool withAni) {
     MoveTo(vec3UnselectedPos, withAni, 0.3f, 0.0f);
-    SetColor(unselectedColor);
+    SetColor(unselectedColor, unselectedPlateColor);
 }
 
 void ZuUICharacterTab::OnClick() {

@@ -11,6 +11,7 @@
 #include "progression/ZuNotificationManager.h"
 #include "progression/ZuUIDailyRewardContentItem.h"
 #include "progression/ZuUILabelText.h"
+#include "progression/ZuUITimeText.h"
 #include "services/ads/ZuADRewardVideoManager.h"
 #include "services/analytics/ZuAnalyticsManager.h"
 #include "ui/ZuUINaviCoinContainer.h"
@@ -61,7 +62,9 @@ void ZuUIDailyRewardContentBtn::ShowRewardDelayOngoing() {
     SetImageEnabled(iconCoinImg, false);
     if (fgGameObj)
         fgGameObj->SetActive(true);
-    ZuUILabelText::Set(engine(), text, ZuDailyRewardClock::AdReduceTimeText(index()));
+    ZuUILabelText::Set(engine(), text,
+                       ZuUITimeText::ForGame().LessHours(
+                           static_cast<int>(ZuDailyRewardClock::AdReduceTime(index()) / 3600.0f)));
     engine().routines().Start(this, kCheckHasVideoRoutine, EnuCheckHasVideo());
 }
 

@@ -11,6 +11,7 @@
 #include "progression/ZuUIDailyRewardContentBtn.h"
 #include "progression/ZuUIDailyRewardContentItemNotiBtn.h"
 #include "progression/ZuUILabelText.h"
+#include "progression/ZuUITimeText.h"
 
 namespace {
 constexpr const char* kRemainingTimeRoutine = "EnuRemainingTime";
@@ -19,30 +20,16 @@ constexpr float kCountDuration = 1.0f;
 }  // namespace
 
 size_t ZuUIDailyRewardContentItem::FormatTime(float seconds, char* buf, size_t size) {
-    // Truncated toward zero, and never below 0: a reward never waits a negative time.
-    const long long t = seconds > 0.0f ? static_cast<long long>(seconds) : 0;
-    int n;
-    if (t < 60)
-        n = std::snprintf(buf, size, "%llds", t);
-    else if (t < 3600)
-        n = std::snprintf(buf, size, "%lldm %llds", t / 60, t % 60);
-    else if (t < 86400)
-        n = std::snprintf(buf, size, "%lldh %lldm", t / 3600, (t % 3600) / 60);
-    else
-        n = std::snprintf(buf, size, "%lldd %lldh", t / 86400, (t % 86400) / 3600);
-    if (n < 0)
-        return 0;
-    return static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
+    return ZuUITimeText().Format(seconds, buf, size);
 }
 
 std::string ZuUIDailyRewardContentItem::TimeText(float seconds) {
-    char buf[32];
-    const size_t n = FormatTime(seconds, buf, sizeof buf);
-    return std::string(buf, n);
+    return ZuUITimeText().Text(seconds);
 }
 
 void ZuUIDailyRewardContentItem::Create(int index) {
     itemIndex = index;
+    timeUnits = ZuUITimeText::ForGame();
     engine::GameObject& o = gameObject();
     coinFocusEffectBg.Find(o, "Coin Focus Effect Bg");
     if (engine::GameObject* c = o.Find("Reward Count")) {
@@ -79,12 +66,14 @@ void ZuUIDailyRewardContentItem::CalcRemainingTime() {
 }
 
 void ZuUIDailyRewardContentItem::WriteTime(float seconds) {
-    char buf[32];
-    const size_t n = FormatTime(seconds, buf, sizeof buf);
+    char buf[64];
+    const size_t n = timeUnits.Format(seconds, buf, sizeof buf);
     ZuUILabelText::Set(engine(), timeText, std::string_view(buf, n));
 }
 
 void ZuUIDailyRewardContentItem::Show() {
+    // The language may have changed since the screen was last shown.
+    timeUnits = ZuUITimeText::ForGame();
     if (timeText)
         timeText->transform().SetLocalScale(glm::vec3(1.0f));
     CalcRemainingTime();

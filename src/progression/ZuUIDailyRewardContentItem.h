@@ -11,6 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/DateTime.h"
 #include "progression/ZuUIFocusEffectRef.h"
+#include "progression/ZuUITimeText.h"
 
 namespace engine {
 class Image;
@@ -34,6 +35,8 @@ class ZuUIDailyRewardContentItem : public engine::Component {
     engine::DateTime dailyRewardStartDate;
     float dailyRewardDelay = 0.0f;
     float remainingTime = 0.0f;
+    // The countdown's units in the player's language, read when the screen is shown.
+    ZuUITimeText timeUnits;
 
     virtual void Create(int index);
     // Reads the start date and sets remainingTime (at least 0).
@@ -45,8 +48,8 @@ class ZuUIDailyRewardContentItem : public engine::Component {
     void AllowedNotification();
     bool isDelayFinished() const;
 
-    // "45s", "12m 5s", "3h 59m", "6d 23h"; negative times read as 0. Writes into `buf` (at
-    // least 24 bytes) and returns the length.
+    // In English: "45s", "12m 5s", "3h 59m", "6d 23h"; negative times read as 0. Writes into
+    // `buf` (at least 24 bytes) and returns the length. The label uses the player's language.
     static size_t FormatTime(float seconds, char* buf, size_t size);
     static std::string TimeText(float seconds);
 

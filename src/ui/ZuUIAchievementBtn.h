@@ -1,6 +1,7 @@
 // ZuUIAchievementBtn: shows the game service's achievements (the service signs in instead when
 // it is not available). A half-dark screen block covers the view's start for 3 s of real
-// time, so the wait is visible and no second tap gets through.
+// time, or until the view is closed if that comes first, so the wait is visible and no second
+// tap gets through.
 #pragma once
 
 #include "ui/ZuUIButton.h"

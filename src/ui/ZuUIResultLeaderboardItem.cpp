@@ -8,6 +8,7 @@
 #include "game/ZuGlobalFunctions.h"
 #include "game/ZuLeaderboardUserData.h"
 #include "platform/localization/Localization.h"
+#include "ui/ZuUIText.h"
 #include "ui/ZuUITrace.h"
 
 namespace {
@@ -30,12 +31,21 @@ void ZuUIResultLeaderboardItem::SetUserData(const ZuLeaderboardUserData& userDat
         label->SetText(text);
         ZuUITrace::Text(engine(), label->gameObject(), text);
     };
-    write(rankText, ZuGlobalFunctions::GetModifiedNumberText(userData.rank));
+    const char separator = ZuUIText::GroupSeparator();
+    write(rankText, ZuGlobalFunctions::GetModifiedNumberText(userData.rank, separator));
     write(nameText, userData.name.value_or(std::string()));
     const platform::Localization* loc =
         ZuGameManager::Instance ? ZuGameManager::Instance->platform().localization : nullptr;
-    std::string score = loc ? loc->Get(strBestScoreTerm) : std::string(strBestScoreTerm);
-    score += " : ";
-    score += ZuGlobalFunctions::GetModifiedNumberText(userData.score);
+    const std::string number = ZuGlobalFunctions::GetModifiedNumberText(userData.score, separator);
+    std::string score;
+    if (loc && loc->HasTerm(strBestScoreLineTerm)) {
+        score = loc->Get(strBestScoreLineTerm);
+        if (const size_t at = score.find("{0}"); at != std::string::npos)
+            score.replace(at, 3, number);
+    } else {
+        score = loc ? loc->Get(strBestScoreTerm) : std::string(strBestScoreTerm);
+        score += " : ";
+        score += number;
+    }
     write(scoreText, score);
 }

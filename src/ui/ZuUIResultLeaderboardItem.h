@@ -12,6 +12,8 @@ struct ZuLeaderboardUserData;
 class ZuUIResultLeaderboardItem : public engine::Component {
   public:
     static constexpr const char* strBestScoreTerm = "Best Score";
+    // "{0}" is the score: "Best Score : 1,234" in English.
+    static constexpr const char* strBestScoreLineTerm = "Result/Best Score Line";
 
     engine::TextLabel* rankText = nullptr;
     engine::TextLabel* nameText = nullptr;

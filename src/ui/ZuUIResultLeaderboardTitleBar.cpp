@@ -53,7 +53,10 @@ std::string ZuUIResultLeaderboardTitleBar::WeekText(const engine::DateTime& now,
                                                     const platform::Localization* loc) {
     const engine::DateTime start = now.AddSeconds(-kDaySeconds * DayOfWeek(now));
     const engine::DateTime end = start.AddSeconds(kDaySeconds * 7.0);
-    return MonthDayText(start, loc) + " ~ " + MonthDayText(end, loc);
+    std::string text = TermOr(loc, strWeekRangeTerm, "{start} ~ {end}");
+    ReplaceAll(text, "{start}", MonthDayText(start, loc));
+    ReplaceAll(text, "{end}", MonthDayText(end, loc));
+    return text;
 }
 
 std::string ZuUIResultLeaderboardTitleBar::MonthDayText(const engine::DateTime& t,

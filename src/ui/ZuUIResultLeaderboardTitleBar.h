@@ -19,6 +19,7 @@ class ZuUIResultLeaderboardTitleBar : public engine::Component {
   public:
     static constexpr const char* strMonthDayPatternTerm = "Date/MonthDay";
     static constexpr const char* strMonthTermPrefix = "Date/Month ";
+    static constexpr const char* strWeekRangeTerm = "Date/Week Range";
 
     engine::TextLabel* dateText = nullptr;
 
@@ -26,7 +27,7 @@ class ZuUIResultLeaderboardTitleBar : public engine::Component {
 
     // Sunday 0 to Saturday 6.
     static int DayOfWeek(const engine::DateTime& t);
-    // "start ~ end" of the week holding `now`.
+    // The week holding `now` in the language's range pattern ("start ~ end" in English).
     static std::string WeekText(const engine::DateTime& now, const platform::Localization* loc);
     // Month and day in the language's pattern ("{month} {day}" in English when the table has
     // no pattern).

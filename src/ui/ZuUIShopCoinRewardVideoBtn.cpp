@@ -1,6 +1,7 @@
 #include "ui/ZuUIShopCoinRewardVideoBtn.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/routine/Waits.h"
@@ -23,9 +24,13 @@ void ZuUIShopCoinRewardVideoBtn::Create() {
     if (engine::GameObject* c = gameObject().Find("Coin Count"))
         coinCountText = c->GetComponent<engine::TextLabel>();
     if (coinCountText) {
-        const std::string text = ZuUILocalizedText::Term("Shop/Random") + " (" +
-                                 std::to_string(ZuDataManager::MinRewardADShopCoinCount) + " ~ " +
-                                 std::to_string(ZuDataManager::MaxRewardADShopCoinCount) + ")";
+        // The term's {0} and {1} are the least and the most a video may pay.
+        std::string text = ZuUILocalizedText::Term("Shop/Random Range");
+        for (const auto& [key, value] :
+             {std::pair<const char*, int>{"{0}", ZuDataManager::MinRewardADShopCoinCount},
+              std::pair<const char*, int>{"{1}", ZuDataManager::MaxRewardADShopCoinCount}})
+            if (const size_t at = text.find(key); at != std::string::npos)
+                text.replace(at, 3, std::to_string(value));
         coinCountText->SetText(text);
         ZuUITrace::Text(engine(), coinCountText->gameObject(), text);
     }

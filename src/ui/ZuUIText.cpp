@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
+#include "game/ZuGameManager.h"
+#include "platform/localization/Localization.h"
 
 void ZuUIText::Awake() {
     Bind();
@@ -26,7 +28,13 @@ bool ZuUIText::Bind() {
     return true;
 }
 
-size_t ZuUIText::FormatNumber(int64_t value, char* out, size_t capacity) {
+char ZuUIText::GroupSeparator() {
+    const platform::Localization* table =
+        ZuGameManager::Instance ? ZuGameManager::Instance->platform().localization : nullptr;
+    return table ? table->GroupSeparator() : ',';
+}
+
+size_t ZuUIText::FormatNumber(int64_t value, char* out, size_t capacity, char separator) {
     char digits[24];
     const auto res = fmt::format_to_n(digits, sizeof(digits), "{}", value);
     const size_t n = res.size < sizeof(digits) ? res.size : sizeof(digits);
@@ -39,7 +47,7 @@ size_t ZuUIText::FormatNumber(int64_t value, char* out, size_t capacity) {
     size_t w = 0;
     for (size_t i = 0; i < n && w < capacity; ++i) {
         if (i > 0 && (n - i) % 3 == 0) {
-            out[w++] = ',';
+            out[w++] = separator;
             if (w == capacity)
                 break;
         }

@@ -1,7 +1,7 @@
-// ZuUIText: an animated label. It shows numbers with "," between groups of three whatever the
-// device's language, fades in and out to the label's own alpha, and runs one colour-or-fade
-// animation and one scale pop at a time; each new one cancels its predecessor by id, so a
-// stale id never touches another tween. Its working colour lets a fade change only the alpha.
+// ZuUIText: an animated label. It shows numbers with the language's separator between groups
+// of three ("," in English, "." in German), fades in and out to the label's own alpha, and runs one
+// colour-or-fade animation and one scale pop at a time; each new one cancels its predecessor by id,
+// so a stale id never touches another tween. Its working colour lets a fade change only the alpha.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -45,7 +45,10 @@ class ZuUIText : public engine::Component {
     float GetMaxAlpha() const { return maxAlpha; }
 
     // The number as SetValue writes it, into `out`; returns the characters written.
-    static size_t FormatNumber(int64_t value, char* out, size_t capacity);
+    static size_t FormatNumber(int64_t value, char* out, size_t capacity,
+                               char separator = GroupSeparator());
+    // The running game's language's group separator; "," without a game or a table.
+    static char GroupSeparator();
 
   protected:
     engine::TextLabel* text = nullptr;

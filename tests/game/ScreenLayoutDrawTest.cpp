@@ -9,7 +9,9 @@
 // In German, no label a player sees on any of these screens still reads English.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +20,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <glm/common.hpp>
 
 #include "LayoutFont.h"
 #include "engine/input/PointerTarget.h"
@@ -156,6 +160,23 @@ const engine::GameObject* UiCanvas(GameHarness& game) {
     }
     return nullptr;
 }
+
+// Relative luminance of an sRGB colour and the contrast ratio of two of them, as the web's
+// accessibility guidelines measure them (1 to 21).
+float Luminance(const glm::vec3& c) {
+    auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(const glm::vec3& a, const glm::vec3& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+// What the guidelines ask of bold text; all of the game's text is bold and shadowed.
+constexpr float kMinTextContrast = 3.0f;
+// Under less cover than this, a label stands on the world and its shadow carries it.
+constexpr float kPlateCover = 0.7f;
 
 bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
     for (const engine::GameObject* o = b ? b->parent() : nullptr; o; o = o->parent())
@@ -345,6 +366,41 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
         }
     }
     ASSERT_FALSE(text.empty());
+    // A label in the UI's white or black on a plate contrasts with it: the plain fills drawn
+    // before its first letter under its middle, laid over the brightest and the darkest sky,
+    // against its own colour. (Coloured marks, such as the rank change, speak by their hue.)
+    std::map<const engine::GameObject*, size_t> firstGlyph;
+    for (size_t i = firstSeen; i < list.quads().size(); ++i)
+        if (list.quads()[i].kind == engine::UiQuadKind::Glyph)
+            firstGlyph.emplace(list.quads()[i].source, i);
+    for (const auto& [label, at] : firstGlyph) {
+        const Box& box = text[label];
+        const glm::vec2 mid = (box.min + box.max) * 0.5f;
+        const glm::vec4 ink = list.quads()[at].color;
+        if (std::max({ink.r, ink.g, ink.b}) - std::min({ink.r, ink.g, ink.b}) > 0.1f)
+            continue;
+        float minContrast = 21.0f, uncovered = 1.0f;
+        for (const glm::vec3 sky : {glm::vec3(1.0f), glm::vec3(0.0f)}) {
+            glm::vec3 ground = sky;
+            uncovered = 1.0f;
+            // From the fill that hides everything behind it, which the label stands on.
+            for (size_t i = firstSeen > 0 ? firstSeen - 1 : 0; i < at; ++i) {
+                const engine::UiQuad& q = list.quads()[i];
+                if (q.kind != engine::UiQuadKind::Solid || q.rotation != 0.0f || mid.x < q.min.x ||
+                    mid.x > q.max.x || mid.y < q.min.y || mid.y > q.max.y)
+                    continue;
+                ground = glm::mix(ground, glm::vec3(q.color), q.color.a);
+                uncovered *= 1.0f - q.color.a;
+            }
+            const glm::vec3 letters = glm::mix(ground, glm::vec3(ink), ink.a);
+            minContrast = std::min(minContrast, Contrast(letters, ground));
+        }
+        if (1.0f - uncovered >= kPlateCover) {
+            EXPECT_GE(minContrast, kMinTextContrast)
+                << label->Path() << " \"" << label->GetComponent<engine::TextLabel>()->text()
+                << "\" is faint against its plate";
+        }
+    }
     for (const auto& [label, box] : text) {
         const std::string path = label->Path();
         const auto* tl = label->GetComponent<engine::TextLabel>();

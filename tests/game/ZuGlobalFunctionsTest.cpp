@@ -34,6 +34,22 @@ TEST(NumberTextTest, GroupsByThree) {
     }
 }
 
+TEST(NumberTextTest, GroupsWithTheLanguagesSeparator) {
+    const struct {
+        int64_t num;
+        char separator;
+        const char* text;
+    } kCases[] = {
+        {999, '.', "999"},           {1000, '.', "1.000"},
+        {999999, '.', "999.999"},    {INT64_MAX, '.', "9.223.372.036.854.775.807"},
+        {1234567, ',', "1,234,567"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.num);
+        EXPECT_EQ(ZuGlobalFunctions::GetModifiedNumberText(c.num, c.separator), c.text);
+    }
+}
+
 TEST(BezierTest, EndsAndTangent) {
     const glm::vec3 p0(0, 0, 0), p1(1, 2, 0), p3(4, 0, 0);
     auto at = [&](float t) {

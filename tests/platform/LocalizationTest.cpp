@@ -117,6 +117,30 @@ TEST(LocalizationTest, LanguageOfALocaleName) {
     }
 }
 
+TEST(LocalizationTest, DigitGroupsFollowTheLanguage) {
+    LogCapture capture;
+    std::string error;
+    auto table = Localization::LoadDirectory(std::string(QB_TEST_ASSETS_DIR) + "/localization",
+                                             capture.log, &error);
+    ASSERT_TRUE(table.has_value()) << error;
+    const struct {
+        const char* language;
+        char separator;
+    } kCases[] = {{"en", ','}, {"de", '.'}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(table->SetLanguage(c.language));
+        EXPECT_EQ(table->GroupSeparator(), c.separator);
+    }
+    // A table without the term keeps the comma.
+    auto bare = Localization::FromJson(
+        nlohmann::json::parse(R"({"languages":["en","de"],"terms":{"A":{"en":"a","de":"b"}}})"),
+        "bare", capture.log, &error);
+    ASSERT_TRUE(bare.has_value()) << error;
+    ASSERT_TRUE(bare->SetLanguage("de"));
+    EXPECT_EQ(bare->GroupSeparator(), ',');
+}
+
 TEST(LocalizationTest, DatesFollowTheLanguagesPattern) {
     LogCapture capture;
     std::string error;
@@ -125,7 +149,7 @@ TEST(LocalizationTest, DatesFollowTheLanguagesPattern) {
     ASSERT_TRUE(table.has_value()) << error;
     EXPECT_EQ(table->FormatWeekRange(3, 1, 3, 8), "March 1 ~ March 8");
     ASSERT_TRUE(table->SetLanguage("de"));
-    EXPECT_EQ(table->FormatWeekRange(12, 28, 1, 4), "28. Dezember ~ 4. Januar");
+    EXPECT_EQ(table->FormatWeekRange(12, 28, 1, 4), "28. Dezember bis 4. Januar");
     EXPECT_TRUE(capture.entries.empty());
 }
 

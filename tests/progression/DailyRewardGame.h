@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,12 @@ struct VideoStub : ZuADRewardVideoManager {
 class DailyRewardGame {
   public:
     explicit DailyRewardGame(std::string now = "2026-03-01T10:00:00",
-                             std::filesystem::path dataDir = {}) {
+                             std::filesystem::path dataDir = {},
+                             std::optional<std::string> language = {}) {
         GameHarness::Options o;
         o.now = std::move(now);
         o.dataDir = std::move(dataDir);
+        o.language = std::move(language);
         o.beforeBuild = [this](engine::Engine& e) {
             video = &e.CreateObject("Video").AddComponent<VideoStub>();
         };

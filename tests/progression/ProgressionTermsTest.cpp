@@ -14,10 +14,19 @@ TEST(ProgressionTermsTest, EveryTermHasEveryLanguage) {
     auto table = platform::Localization::Load(
         std::string(QB_TEST_ASSETS_DIR) + "/localization/progression.json", log, &error);
     ASSERT_TRUE(table) << error;
-    const char* terms[] = {"Daily_Reward_Noti_Title",         "Daily_Reward_Noti_Body",
-                           "Daily Challenge ScoreDailyTotal", "Daily Challenge ScoreDailyBest",
-                           "Daily Challenge CoinPlayTotal",   "Daily Challenge ContinueDailyTotal",
-                           "Daily Challenge StepDailyTotal",  "Daily Challenge PortalDailyTotal"};
+    const char* terms[] = {"Daily_Reward_Noti_Title",
+                           "Daily_Reward_Noti_Body",
+                           "Daily Challenge ScoreDailyTotal",
+                           "Daily Challenge ScoreDailyBest",
+                           "Daily Challenge CoinPlayTotal",
+                           "Daily Challenge ContinueDailyTotal",
+                           "Daily Challenge StepDailyTotal",
+                           "Daily Challenge PortalDailyTotal",
+                           "Time/Seconds",
+                           "Time/Minutes Seconds",
+                           "Time/Hours Minutes",
+                           "Time/Days Hours",
+                           "Time/Less Hours"};
     for (const std::string language : {"en", "de"}) {
         ASSERT_TRUE(table->SetLanguage(language));
         for (const char* term : terms) {

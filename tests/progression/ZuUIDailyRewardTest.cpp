@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "DailyRewardGame.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "platform/localization/Localization.h"
 #include "platform/store/AtomicFile.h"
 #include "progression/ZuUIBtmMenuDailyRewardBtn.h"
 #include "progression/ZuUIDailyRewardContentItemNotiBtn.h"
+#include "progression/ZuUITimeText.h"
 #include "ui/ZuUIBtmMenuContainer.h"
 
 namespace {
@@ -39,6 +42,46 @@ TEST_P(TimeTextTest, ShowsTheLargestTwoUnits) {
 }
 INSTANTIATE_TEST_SUITE_P(Daily, TimeTextTest, ::testing::ValuesIn(kTimeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The countdown's words come from the game's own table: English reads as above, German in
+// its own units.
+struct LocalTimeCase {
+    const char* name;
+    const char* language;
+    float seconds;
+    const char* text;
+};
+const LocalTimeCase kLocalTimeCases[] = {
+    {"EnglishSeconds", "en", 59.9f, "59s"},
+    {"EnglishMinutes", "en", 725.0f, "12m 5s"},
+    {"EnglishHours", "en", 14340.0f, "3h 59m"},
+    {"EnglishDays", "en", 604799.0f, "6d 23h"},
+    {"GermanSeconds", "de", 59.9f, "59 Sek."},
+    {"GermanMinutes", "de", 725.0f, "12 Min. 5 Sek."},
+    {"GermanHours", "de", 14340.0f, "3 Std. 59 Min."},
+    {"GermanDays", "de", 604799.0f, "6 Tg. 23 Std."},
+    {"GermanNegativeReadsAsZero", "de", -42.0f, "0 Sek."},
+};
+
+class LocalTimeTextTest : public ::testing::TestWithParam<LocalTimeCase> {};
+
+TEST_P(LocalTimeTextTest, UsesTheLanguagesUnits) {
+    engine::Log log;
+    std::string error;
+    auto table = platform::Localization::LoadDirectory(
+        std::string(QB_TEST_ASSETS_DIR) + "/localization", log, &error);
+    ASSERT_TRUE(table) << error;
+    ASSERT_TRUE(table->SetLanguage(GetParam().language));
+    EXPECT_EQ(ZuUITimeText(&*table).Text(GetParam().seconds), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(Daily, LocalTimeTextTest, ::testing::ValuesIn(kLocalTimeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LocalTimeTextTest, AShortBufferIsCutAndTerminated) {
+    char buf[6];
+    EXPECT_EQ(ZuUITimeText().Format(14340.0f, buf, sizeof buf), 5u);
+    EXPECT_STREQ(buf, "3h 59");
+}
 
 struct RemainingCase {
     const char* name;
@@ -115,6 +158,18 @@ TEST(DailyRewardScreenTest, TakingARewardPaysItsCoinsAndStartsTheWait) {
     EXPECT_EQ(g.data().GetCurrCoin(), before + 50);
     ASSERT_EQ(g.video->shown.size(), 1u);
     EXPECT_EQ(g.video->shown[0], ZuAdRewardType::DailyRewardDelay_0);
+}
+
+TEST(DailyRewardScreenTest, AGermanPlayerReadsTheWaitInGermanUnits) {
+    DailyRewardGame g("2026-03-01T10:00:00", {}, "de");
+    g.OpenScreen();
+    g.Take(0);
+    g.Take(2);
+    g.game->RunSeconds(0.5);
+    EXPECT_EQ(g.timeText(0), "3 Std. 59 Min.");
+    EXPECT_EQ(g.item(0).contentBtn->text->text(), "- 1 Std.");
+    EXPECT_EQ(g.timeText(2), "6 Tg. 23 Std.");
+    EXPECT_EQ(g.item(2).contentBtn->text->text(), "- 12 Std.");
 }
 
 TEST(DailyRewardScreenTest, TheVideoButtonIsCoveredWhileNoVideoIsReady) {

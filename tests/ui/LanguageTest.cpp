@@ -9,10 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "UIGame.h"
+#include "game/ZuLeaderboardUserData.h"
 #include "platform/localization/Localization.h"
 #include "ui/ZuUIHomePanel.h"
+#include "ui/ZuUINaviCoinContainer.h"
+#include "ui/ZuUIResultLeaderboardItem.h"
 #include "ui/ZuUISettingsBtn.h"
 #include "ui/ZuUISettingsPanel.h"
+#include "ui/ZuUIShopCoinRewardVideoBtn.h"
 #include "ui/ZuUISoundBtn.h"
 
 namespace ui_test {
@@ -30,11 +34,16 @@ TEST_F(LanguageTest, LangOptionShowsLaidOutAndComputedLabelsInThatLanguage) {
         const char* title;
         const char* sound;
         const char* credit;
+        const char* shopVideo;
+        const char* topScore;
+        const char* coins;
     } kCases[] = {
-        {"default headless", std::nullopt, "Settings", "Sound : On", "[Hop] by Quillbop Sound Lab"},
-        {"--lang de", "de", "Einstellungen", "Ton : An", "[Hop] von Quillbop Sound Lab"},
+        {"default headless", std::nullopt, "Settings", "Sound : On", "[Hop] by Quillbop Sound Lab",
+         "Random (5 ~ 50)", "Best Score : 12,345", "999,999"},
+        {"--lang de", "de", "Einstellungen", "Ton: An", "[Hop] von Quillbop Sound Lab",
+         "Zufällig (5 bis 50)", "Bestwert: 12.345", "999.999"},
         {"--lang unknown stays English", "xx", "Settings", "Sound : On",
-         "[Hop] by Quillbop Sound Lab"},
+         "[Hop] by Quillbop Sound Lab", "Random (5 ~ 50)", "Best Score : 12,345", "999,999"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -49,6 +58,13 @@ TEST_F(LanguageTest, LangOptionShowsLaidOutAndComputedLabelsInThatLanguage) {
         EXPECT_EQ(Text(Get<ZuUISoundBtn>().text), c.sound);
         ZuUIHomePanel::Instance->SetBGMTitle("Hop");
         EXPECT_EQ(Text(ZuUIHomePanel::Instance->bgmTitleText), c.credit);
+        EXPECT_EQ(Text(Get<ZuUIShopCoinRewardVideoBtn>().coinCountText), c.shopVideo);
+        ZuUIResultLeaderboardItem& row = Get<ZuUIResultLeaderboardItem>();
+        row.SetUserData({"id", "Ann", 1, 12345});
+        EXPECT_EQ(Text(row.scoreText), c.topScore);
+        ZuUINaviCoinContainer& coins = Get<ZuUINaviCoinContainer>();
+        coins.SetCoinCount(999999, 2);  // a small gain is written at once
+        EXPECT_EQ(Text(coins.currCoinText), c.coins);
         game.reset();
     }
 }
@@ -85,7 +101,7 @@ TEST(ShippedTermsTest, EveryTermOfTheGameHasEnglishAndGerman) {
                             "Daily Challenge PortalDailyTotal",
                             ZuUISoundBtn::strTermSoundOn,
                             ZuUISoundBtn::strTermSoundOff,
-                            "Shop/Random",
+                            "Shop/Random Range",
                             "Date/Months",
                             "Date/Month Day",
                             "Date/Week Range",

@@ -265,5 +265,20 @@ TEST_F(SettingsTest, GameServiceButtons) {
     EXPECT_FALSE(block.gameObject().activeSelf()) << "3 s of real time, also while paused";
 }
 
+TEST_F(SettingsTest, ClosingTheAchievementsTakesTheBlockAway) {
+    services->authenticated = true;
+    OpenSettings();
+    Get<ZuUIAchievementBtn>().OnClick();
+    ZuUIScreenBlockBtn& block = *ZuUIScreenBlockBtn::Instance;
+    ASSERT_TRUE(block.gameObject().activeSelf());
+    ASSERT_TRUE(services->achievementsClosed);
+    game->RunSeconds(1.0);
+    services->achievementsClosed();  // the player closes the view a second in
+    game->RunSeconds(0.5);
+    EXPECT_FALSE(block.gameObject().activeSelf()) << "the settings take taps again";
+    game->RunSeconds(3.0);
+    EXPECT_FALSE(block.gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace ui_test

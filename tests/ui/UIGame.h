@@ -40,7 +40,11 @@ struct RecordingServices : ZuGameServiceManager {
     bool IsAuthenticated() const override { return authenticated; }
     void SignOut() override { calls.push_back("SignOut"); }
     void ShowLeaderboardScore() override { calls.push_back("ShowLeaderboardScore"); }
-    void ShowAchievements() override { calls.push_back("ShowAchievements"); }
+    void ShowAchievements(std::function<void()> closed) override {
+        calls.push_back("ShowAchievements");
+        achievementsClosed = std::move(closed);
+    }
+    std::function<void()> achievementsClosed;
 };
 
 struct RecordingAnalytics : ZuAnalyticsManager {

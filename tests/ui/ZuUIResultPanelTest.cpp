@@ -206,14 +206,14 @@ const WeekCase kWeeks[] = {
     {"Sunday is the first day", "2026-03-01T10:00:00", "en", "March 1 ~ March 8"},
     {"Saturday is the last day", "2026-03-07T23:59:00", "en", "March 1 ~ March 8"},
     {"a week over the new year", "2026-12-30T08:00:00", "en", "December 27 ~ January 3"},
-    {"German day-month pattern", "2026-12-30T08:00:00", "de", "27. Dezember ~ 3. Januar"},
+    {"German day-month pattern", "2026-12-30T08:00:00", "de", "27. Dezember bis 3. Januar"},
 };
 
 TEST(ResultLeaderboardTitleBarTest, WeekRunsFromLastSundayToTheNextInTheLanguagesPattern) {
     engine::Log log;
     std::string error;
-    auto loc = platform::Localization::Load(
-        std::string(QB_TEST_ASSETS_DIR) + "/localization/result.json", log, &error);
+    auto loc = platform::Localization::LoadDirectory(
+        std::string(QB_TEST_ASSETS_DIR) + "/localization", log, &error);
     ASSERT_TRUE(loc) << error;
     for (const WeekCase& c : kWeeks) {
         SCOPED_TRACE(c.name);

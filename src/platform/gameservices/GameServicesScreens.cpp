@@ -13,12 +13,12 @@ namespace platform {
 
 namespace {
 // Digits in groups of three, as the game writes numbers.
-std::string Grouped(int64_t value) {
+std::string Grouped(int64_t value, char separator) {
     std::string digits = std::to_string(value < 0 ? -value : value);
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
-            out.push_back(',');
+            out.push_back(separator);
         out.push_back(digits[i]);
     }
     return value < 0 ? "-" + out : out;
@@ -69,6 +69,7 @@ void GameServicesScreens::ShowLeaderboard(LeaderboardTimeScope scope,
                            Term(scope == LeaderboardTimeScope::Week ? "GameServices/This Week"
                                                                     : "GameServices/All Time"));
     const size_t count = top.scores ? top.scores->size() : 0;
+    const char separator = localization_ ? localization_->GroupSeparator() : ',';
     for (int i = 0; i < kLeaderboardRows; ++i) {
         const std::string row = fmt::format("Rows/Row {}", i);
         const bool used = static_cast<size_t>(i) < count;
@@ -76,15 +77,15 @@ void GameServicesScreens::ShowLeaderboard(LeaderboardTimeScope scope,
         if (!used)
             continue;
         const LeaderboardScore& e = (*top.scores)[static_cast<size_t>(i)];
-        OverlayScreen::SetText(s, row + "/Rank", Grouped(e.rank));
+        OverlayScreen::SetText(s, row + "/Rank", Grouped(e.rank, separator));
         OverlayScreen::SetText(s, row + "/Name", e.player.alias);
-        OverlayScreen::SetText(s, row + "/Score", Grouped(e.value));
+        OverlayScreen::SetText(s, row + "/Score", Grouped(e.value, separator));
     }
     OverlayScreen::SetText(s, "Empty", count == 0 ? Term("GameServices/No Scores") : "");
     if (top.localPlayerScore) {
-        OverlayScreen::SetText(s, "Own/Rank", Grouped(top.localPlayerScore->rank));
+        OverlayScreen::SetText(s, "Own/Rank", Grouped(top.localPlayerScore->rank, separator));
         OverlayScreen::SetText(s, "Own/Name", top.localPlayerScore->player.alias);
-        OverlayScreen::SetText(s, "Own/Score", Grouped(top.localPlayerScore->value));
+        OverlayScreen::SetText(s, "Own/Score", Grouped(top.localPlayerScore->value, separator));
     } else {
         OverlayScreen::SetActive(s, "Own", false);
     }

@@ -147,6 +147,19 @@ bool Localization::SetLanguage(std::string_view language) {
     return true;
 }
 
+char Localization::GroupSeparator() const {
+    auto it = terms_.find(std::string_view("Number/Group Separator"));
+    if (it != terms_.end()) {
+        for (std::string_view language :
+             {std::string_view(language_), std::string_view(kFallbackLanguage)}) {
+            auto text = it->second.find(language);
+            if (text != it->second.end() && text->second.size() == 1)
+                return text->second[0];
+        }
+    }
+    return ',';
+}
+
 std::string Localization::Get(std::string_view term) const {
     auto it = terms_.find(term);
     if (it != terms_.end()) {

@@ -55,6 +55,10 @@ class Localization {
     std::string FormatWeekRange(int startMonth, int startDay, int endMonth, int endDay) const;
 
     bool HasTerm(std::string_view term) const { return terms_.find(term) != terms_.end(); }
+    // The character that sets off groups of three digits in the language (term "Number/Group
+    // Separator": "," in English, "." in German); "," when the table has none. Looks up
+    // without allocating, so a counter may ask every time it writes.
+    char GroupSeparator() const;
     std::string Get(std::string_view term) const;
 
   private:

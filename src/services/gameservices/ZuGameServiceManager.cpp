@@ -194,12 +194,15 @@ void ZuGameServiceManager::ShowLeaderboardScore() {
                                Guard([this] { engine().log().Info("Closed leaderboard UI."); }));
 }
 
-void ZuGameServiceManager::ShowAchievements() {
+void ZuGameServiceManager::ShowAchievements(std::function<void()> closed) {
     if (!IsAvailable()) {
         SignIn();
         return;
     }
-    services_->ShowAchievements({});
+    services_->ShowAchievements(Guard([closed = std::move(closed)] {
+        if (closed)
+            closed();
+    }));
 }
 
 void ZuGameServiceManager::LoadAchievements() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,7 +56,8 @@ class ZuGameServiceManager : public engine::Component,
     virtual bool IsAuthenticated() const;
     virtual void SignOut();
     virtual void ShowLeaderboardScore();
-    virtual void ShowAchievements();
+    // `closed` runs when the player closes the achievements view (not when signing in instead).
+    virtual void ShowAchievements(std::function<void()> closed = {});
     virtual void ReportScore(int64_t score);
     virtual void SubmitAchievementScorePoints(double scorePoints);
     virtual void SubmitAchievementPlayCount(double totalPlayCount);
