@@ -55,4 +55,7 @@ echo "play:            $(run 0 --pass-times --script "$work/play.txt" --stats-fr
 echo "result:          $(run 0 --pass-times --script "$work/result.txt" --stats-from 12 --quit-after 18)"
 echo "(cpuPerSecond: CPU seconds of the game's process per real second; the X server's share"
 echo " of presenting each frame is not included. postEffect: whether the camera's effect was on;"
-echo " the splash's frame rate check decides it, so compare runs with the same value)"
+echo " the splash's frame rate check decides it, so compare runs with the same value. On X11 the"
+echo " window presents through GLX, which costs almost nothing, so the bare loop is fast; run with"
+echo " SDL_VIDEO_X11_FORCE_EGL=1 to present through EGL. This machine's speed moves with its load:"
+echo " compare builds back to back)"
