@@ -39,10 +39,11 @@ bool UiOcclusion::Covers(const UiQuad& q) {
            (q.max.x - q.min.x) * (q.max.y - q.min.y) >= kMinCoverArea;
 }
 
-size_t UiOcclusion::Find(const std::vector<UiQuad>& quads, size_t first) {
+size_t UiOcclusion::Find(const std::vector<UiQuad>& quads, size_t first, size_t end) {
+    end = std::min(end, quads.size());
     hidden_.assign(quads.size(), 0);
     covers_.clear();
-    for (size_t i = first; i < quads.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         if (Covers(quads[i]))
             covers_.push_back(static_cast<uint32_t>(i));
     }
@@ -50,7 +51,7 @@ size_t UiOcclusion::Find(const std::vector<UiQuad>& quads, size_t first) {
     if (covers_.empty())
         return count;
     size_t next = 0;  // the first cover drawn after quad i
-    for (size_t i = first; i < quads.size(); ++i) {
+    for (size_t i = first; i < end; ++i) {
         while (next < covers_.size() && covers_[next] <= i)
             ++next;
         if (next == covers_.size())

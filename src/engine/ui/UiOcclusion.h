@@ -21,8 +21,9 @@ class UiOcclusion {
 
     UiOcclusion();
 
-    // Marks, from `first` on, every quad that a later cover hides; returns how many.
-    size_t Find(const std::vector<UiQuad>& quads, size_t first);
+    // Marks every quad in [first, end) that a later cover in that range hides (a quad past
+    // `end` is not drawn, so it hides nothing); returns how many.
+    size_t Find(const std::vector<UiQuad>& quads, size_t first, size_t end);
     bool hidden(size_t i) const { return i < hidden_.size() && hidden_[i] != 0; }
 
     // Whether `q` hides whatever lies wholly inside its rectangle.

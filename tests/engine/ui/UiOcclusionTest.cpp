@@ -37,7 +37,7 @@ TEST_P(UiOcclusionCases, HidesOnlyWhatTheLaterFillCoversWhole) {
     const Case& c = GetParam();
     UiOcclusion occlusion;
     const std::vector<UiQuad> quads = {c.under, c.cover};
-    EXPECT_EQ(occlusion.Find(quads, 0), c.hidden ? 1u : 0u);
+    EXPECT_EQ(occlusion.Find(quads, 0, quads.size()), c.hidden ? 1u : 0u);
     EXPECT_EQ(occlusion.hidden(0), c.hidden);
     EXPECT_FALSE(occlusion.hidden(1));
 }
@@ -80,26 +80,33 @@ INSTANTIATE_TEST_SUITE_P(Quads, UiOcclusionCases, ::testing::ValuesIn(Cases()),
 TEST(UiOcclusionTest, AFillHidesNothingDrawnAfterIt) {
     UiOcclusion occlusion;
     const std::vector<UiQuad> quads = {Fill(kStripMin, kStripMax), Fill({100, 10}, {200, 60})};
-    EXPECT_EQ(occlusion.Find(quads, 0), 0u);
+    EXPECT_EQ(occlusion.Find(quads, 0, quads.size()), 0u);
 }
 
 TEST(UiOcclusionTest, LooksOnlyFromTheFirstQuadDrawn) {
     UiOcclusion occlusion;
     const std::vector<UiQuad> quads = {Fill({10, 10}, {20, 20}), Fill({30, 10}, {40, 20}),
                                        Fill(kStripMin, kStripMax)};
-    EXPECT_EQ(occlusion.Find(quads, 1), 1u);
+    EXPECT_EQ(occlusion.Find(quads, 1, quads.size()), 1u);
     EXPECT_FALSE(occlusion.hidden(0));
     EXPECT_TRUE(occlusion.hidden(1));
+}
+
+TEST(UiOcclusionTest, ACoverPastTheDrawnEndHidesNothing) {
+    UiOcclusion occlusion;
+    const std::vector<UiQuad> quads = {Fill({100, 10}, {200, 60}), Fill(kStripMin, kStripMax)};
+    EXPECT_EQ(occlusion.Find(quads, 0, 1), 0u);
+    EXPECT_FALSE(occlusion.hidden(0));
 }
 
 TEST(UiOcclusionTest, AnyLaterCoverCountsAndTheMarksAreRenewedEachTime) {
     UiOcclusion occlusion;
     std::vector<UiQuad> quads = {Fill({10, 100}, {20, 120}), Fill(kStripMin, kStripMax),
                                  Fill({0, 90}, {540, 200})};
-    EXPECT_EQ(occlusion.Find(quads, 0), 1u);
+    EXPECT_EQ(occlusion.Find(quads, 0, quads.size()), 1u);
     EXPECT_TRUE(occlusion.hidden(0));
     quads.pop_back();
-    EXPECT_EQ(occlusion.Find(quads, 0), 0u);
+    EXPECT_EQ(occlusion.Find(quads, 0, quads.size()), 0u);
     EXPECT_FALSE(occlusion.hidden(0));
 }
 

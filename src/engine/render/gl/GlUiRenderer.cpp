@@ -108,7 +108,7 @@ void GlUiRenderer::Draw(const UiDrawList& list, size_t first, const Viewport& vi
     vertices_.clear();
     batches_.clear();
     const GLuint fontTexture = font ? font : white_;
-    occlusion_.Find(quads, first);
+    occlusion_.Find(quads, first, count);
     for (size_t i = first; i < count; ++i) {
         if (occlusion_.hidden(i))
             continue;
