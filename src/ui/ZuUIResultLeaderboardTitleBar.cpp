@@ -1,5 +1,7 @@
 #include "ui/ZuUIResultLeaderboardTitleBar.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ZuGameManager.h"
@@ -12,20 +14,6 @@ constexpr const char* kEnglishMonths[12] = {"January",   "February", "March",   
                                             "September", "October",  "November", "December"};
 constexpr double kDaySeconds = 86400.0;
 constexpr int64_t kDayMicros = 86400LL * 1000000LL;
-
-// The term's text when the table has it, else `fallback`; a missing term is not an error here,
-// the English default stands in.
-std::string TermOr(const platform::Localization* loc, const std::string& term,
-                   const char* fallback) {
-    if (loc && loc->HasTerm(term))
-        return loc->Get(term);
-    return fallback;
-}
-
-void ReplaceAll(std::string& s, std::string_view key, const std::string& value) {
-    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + value.size()))
-        s.replace(at, key.size(), value);
-}
 }  // namespace
 
 void ZuUIResultLeaderboardTitleBar::Create() {
@@ -53,22 +41,16 @@ std::string ZuUIResultLeaderboardTitleBar::WeekText(const engine::DateTime& now,
                                                     const platform::Localization* loc) {
     const engine::DateTime start = now.AddSeconds(-kDaySeconds * DayOfWeek(now));
     const engine::DateTime end = start.AddSeconds(kDaySeconds * 7.0);
-    std::string text = TermOr(loc, strWeekRangeTerm, "{start} ~ {end}");
-    ReplaceAll(text, "{start}", MonthDayText(start, loc));
-    ReplaceAll(text, "{end}", MonthDayText(end, loc));
-    return text;
-}
-
-std::string ZuUIResultLeaderboardTitleBar::MonthDayText(const engine::DateTime& t,
-                                                        const platform::Localization* loc) {
-    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-    t.ToCivil(year, month, day, hour, minute, second);
-    if (month < 1 || month > 12)
-        month = 1;
-    std::string text = TermOr(loc, strMonthDayPatternTerm, "{month} {day}");
-    const std::string monthName =
-        TermOr(loc, strMonthTermPrefix + std::to_string(month), kEnglishMonths[month - 1]);
-    ReplaceAll(text, "{month}", monthName);
-    ReplaceAll(text, "{day}", std::to_string(day));
-    return text;
+    int startMonth = 1, startDay = 1, endMonth = 1, endDay = 1, year = 0, hour = 0, minute = 0,
+        second = 0;
+    start.ToCivil(year, startMonth, startDay, hour, minute, second);
+    end.ToCivil(year, endMonth, endDay, hour, minute, second);
+    if (loc)
+        return loc->FormatWeekRange(startMonth, startDay, endMonth, endDay);
+    // Without a table, English.
+    auto monthDay = [](int month, int day) {
+        return std::string(kEnglishMonths[std::clamp(month, 1, 12) - 1]) + " " +
+               std::to_string(day);
+    };
+    return monthDay(startMonth, startDay) + " ~ " + monthDay(endMonth, endDay);
 }

@@ -17,19 +17,13 @@ class Localization;
 
 class ZuUIResultLeaderboardTitleBar : public engine::Component {
   public:
-    static constexpr const char* strMonthDayPatternTerm = "Date/MonthDay";
-    static constexpr const char* strMonthTermPrefix = "Date/Month ";
-    static constexpr const char* strWeekRangeTerm = "Date/Week Range";
-
     engine::TextLabel* dateText = nullptr;
 
     void Create();
 
     // Sunday 0 to Saturday 6.
     static int DayOfWeek(const engine::DateTime& t);
-    // The week holding `now` in the language's range pattern ("start ~ end" in English).
+    // The week holding `now` in the language's range and month-day patterns
+    // (`Localization::FormatWeekRange`; "March 1 ~ March 8" in English, also without a table).
     static std::string WeekText(const engine::DateTime& now, const platform::Localization* loc);
-    // Month and day in the language's pattern ("{month} {day}" in English when the table has
-    // no pattern).
-    static std::string MonthDayText(const engine::DateTime& t, const platform::Localization* loc);
 };
