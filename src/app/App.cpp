@@ -654,6 +654,7 @@ int App::OpenWindow() {
     rc.assetsRoot = options_.assetsDir;
     rc.moreAssetRoots = {QB_GENERATED_ASSETS_DIR, QB_GENERATED_SKINS_DIR};
     rc.timePasses = window_.timePasses;
+    rc.uiLayer = window_.uiLayer;
     rc.fontPath = parts_->settings->GetString(
         "render.fontPath", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     if (!renderer.Init(rc, &error)) {
@@ -811,15 +812,17 @@ int App::CloseWindow() {
         };
         const double p50 = percentile(0.50), p99 = percentile(0.99), top = percentile(1.0);
         const std::string passes = backend_->renderer()->passTimesJson();
+        const std::string layer = backend_->renderer()->uiLayerJson();
         std::fprintf(stderr,
                      "{\"frames\":%lld,\"seconds\":%.3f,\"fps\":%.2f,\"cpuPerSecond\":%.4f,"
                      "\"p50Ms\":%.2f,\"p99Ms\":%.2f,\"maxMs\":%.2f,\"targetFrameRate\":%d,"
-                     "\"postEffect\":%s%s%s}\n",
+                     "\"postEffect\":%s%s%s%s%s}\n",
                      static_cast<long long>(l.statsFrames), seconds,
                      seconds > 0.0 ? static_cast<double>(l.statsFrames) / seconds : 0.0,
                      seconds > 0.0 ? cpu / seconds : 0.0, p50, p99, top, e.time().targetFrameRate,
                      backend_->renderer()->stats().postEffect ? "true" : "false",
-                     passes.empty() ? "" : ",\"passMs\":", passes.c_str());
+                     passes.empty() ? "" : ",\"passMs\":", passes.c_str(), layer.empty() ? "" : ",",
+                     layer.c_str());
     }
     return Finish(l.reason) ? 0 : 1;
 }

@@ -42,6 +42,7 @@ class App {
         double statsFrom = -1.0;  // from this real time on, count frames and CPU time; print
                                   // them at exit (below 0: no statistics)
         bool timePasses = false;  // the statistics add each drawing pass's CPU time per frame
+        bool uiLayer = true;      // the screen UI is kept in a layer (off: drawn whole each frame)
     };
     using BackendFactory = std::unique_ptr<engine::Backend> (*)();
 

@@ -109,9 +109,13 @@ int main(int argc, char** argv) {
         ->check(kFinite & CLI::NonNegativeNumber);
     cli.add_flag("--pass-times", w.timePasses,
                  "Windowed: the statistics add each drawing pass's CPU time per frame (slower)");
+    bool noUiLayer = false;
+    cli.add_flag("--no-ui-layer", noUiLayer,
+                 "Windowed: draw the whole screen UI every frame instead of keeping it in a layer");
     // A bad argument prints the whole usage, not just the complaint.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
+    w.uiLayer = !noUiLayer;
     if (shotFiles.size() != shotTimes.size()) {
         std::fprintf(stderr, "quillbop: give one --screenshot-at for each --screenshot\n");
         return 2;

@@ -20,6 +20,9 @@ struct RendererConfig {
     // Finish the GPU's work after each pass and count the thread's CPU time per pass (see
     // GlPassTimer): a diagnostic that slows the frame a little.
     bool timePasses = false;
+    // Keep the screen UI in a layer of its own and draw again only what changed (GlUiLayer);
+    // off draws every quad every frame, the picture it is checked against.
+    bool uiLayer = true;
 };
 
 // Where the game's picture goes inside the window, in pixels from the bottom left.
@@ -64,6 +67,9 @@ class Renderer {
     // The average milliseconds per frame of each drawing pass as a JSON object, when the
     // config asked for pass times; empty otherwise.
     virtual std::string passTimesJson() const { return {}; }
+    // How the screen UI's layer served the frames counted (shares of them), as JSON fields
+    // to add to the statistics line; empty without one.
+    virtual std::string uiLayerJson() const { return {}; }
     // Pass times count from here on.
     virtual void ResetPassTimes() {}
 

@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -90,6 +91,7 @@ bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
     static_assert(sizeof(Vertex) == sizeof(float) * 12, "the vertex layout is 12 floats");
     config_ = config;
     passes_.SetEnabled(config.timePasses);
+    uiLayer_.enabled = config.uiLayer;
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     apiName_ = std::string(version ? version : "OpenGL ES") + " (" +
@@ -99,7 +101,7 @@ bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
         !plain_.Build("plain surface", glsl::kColorFragment, error) ||
         !clip_.Build("sky", glsl::kClipVertex, glsl::kColorFragment, error) ||
         !water_.Build("water", glsl::kWaterVertex, glsl::kFlatColorFragment, error) ||
-        !post_.Init(error) || !ui_.Init(error))
+        !post_.Init(error) || !ui_.Init(error) || !uiLayer_.Init(error))
         return false;
     wu_ = {water_.Uniform("uViewProj"),  water_.Uniform("uModel"),    water_.Uniform("uWave"),
            water_.Uniform("uFresColor"), water_.Uniform("uLightDir"), water_.Uniform("uCamPos"),
@@ -698,6 +700,16 @@ void GlRenderer::Render(Engine& engine, const Viewport& viewport) {
     passes_.Mark(GlPassTimer::kUi);
 }
 
+std::string GlRenderer::uiLayerJson() const {
+    const GlUiLayer::Counters& c = uiLayer_.counters();
+    if (!uiLayer_.enabled || c.frames == 0)
+        return {};
+    const double n = static_cast<double>(c.frames);
+    return fmt::format(
+        "\"uiLayer\":{{\"direct\":{:.3f},\"redrawn\":{:.3f},\"redrawnArea\":{:.4f}}}",
+        static_cast<double>(c.direct) / n, static_cast<double>(c.redrawn) / n, c.redrawnArea / n);
+}
+
 const glm::vec4* GlRenderer::CoverFill() const {
     // A panel's background: a flat fill over the whole picture, drawn before anything else of
     // the screen UI. Not while a copy of the camera's image is due, which must not include it.
@@ -708,9 +720,20 @@ const glm::vec4* GlRenderer::CoverFill() const {
 }
 
 void GlRenderer::DrawUi(Engine& engine, const Viewport& viewport) {
-    if (uiList_.quads().size() <= uiFolded_)
-        return;
-    ui_.Draw(uiList_, uiFolded_, viewport, font_.texture(), textures_, engine.log(), stats_);
+    const size_t end = uiList_.quads().size();
+    size_t first = uiFolded_;
+    if (first == 0 && uiList_.ScreenFill()) {
+        // A panel's background over the whole picture is one cheap pass of its own; in the
+        // layer it would make every cell of it one to blend.
+        GlUiRenderer::Target direct;
+        direct.x = viewport.x;
+        direct.y = viewport.y;
+        direct.clip = {0, 0, viewport.width, viewport.height};
+        ui_.Draw(uiList_, 0, 1, viewport, direct, font_.texture(), textures_, engine.log(), stats_);
+        first = 1;
+    }
+    uiLayer_.Draw(ui_, uiList_, first, end, viewport, font_.texture(), textures_, engine.log(),
+                  stats_);
     bound_ = nullptr;
 }
 

@@ -34,6 +34,7 @@
 #include "engine/render/gl/GlPostEffect.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/GlUiLayer.h"
 #include "engine/render/gl/GlUiRenderer.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -70,7 +71,11 @@ class GlRenderer : public Renderer {
     std::string passTimesJson() const override {
         return passes_.enabled() ? passes_.Json() : std::string();
     }
-    void ResetPassTimes() override { passes_.Reset(); }
+    void ResetPassTimes() override {
+        passes_.Reset();
+        uiLayer_.ResetCounters();
+    }
+    std::string uiLayerJson() const override;
     bool RequestCapture(int width, int height) override;
     const uint8_t* TakeCapture(int* width, int* height) override;
     void SetDynamicTexture(const std::string& name, const uint8_t* rgba, int width, int height,
@@ -194,6 +199,7 @@ class GlRenderer : public Renderer {
     UiDrawList uiList_;
     size_t uiFolded_ = 0;  // quads of the list the post effect already drew
     GlUiRenderer ui_;
+    GlUiLayer uiLayer_;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Command> opaqueCommands_;

@@ -56,6 +56,27 @@ void main() {
 }
 )";
 
+// The screen UI's layer blended over the picture: one texel per pixel, read where it lies
+// (uOrigin: the viewport's corner in the window), premultiplied.
+inline constexpr const char* kLayerVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+out vec2 vUV;
+void main() {
+    vUV = aPos * 0.5 + 0.5;
+    gl_Position = vec4(aPos, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kLayerFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uLayer;
+in vec2 vUV;
+out vec4 oColor;
+void main() {
+    oColor = texture(uLayer, vUV);
+}
+)";
+
 // One colour per triangle (its last vertex's): the sea's facets. Not interpolating it spares a
 // software rasteriser work at every pixel.
 inline constexpr const char* kFlatColorFragment = R"(#version 300 es

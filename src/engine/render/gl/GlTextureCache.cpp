@@ -116,12 +116,18 @@ GLuint GlTextureCache::SetDynamic(const std::string& name, int width, int height
         d.height = height;
     }
     d.serial = serial;
+    ++d.uploads;
     return d.id;
 }
 
 GLuint GlTextureCache::FindDynamic(const std::string& name) const {
     auto it = dynamic_.find(name);
     return it == dynamic_.end() ? 0 : it->second.id;
+}
+
+uint64_t GlTextureCache::Uploads(const std::string& name) const {
+    auto it = dynamic_.find(name);
+    return it == dynamic_.end() ? 0 : it->second.uploads;
 }
 
 GLuint GlTextureCache::Load(const std::string& path, Log& log) {

@@ -43,6 +43,9 @@ class GlTextureCache {
                       uint64_t serial);
     // The dynamic texture `name`, or 0.
     GLuint FindDynamic(const std::string& name) const;
+    // How many times the pixels of the dynamic texture `name` were uploaded (0: none such):
+    // what tells a cached picture of it that it changed.
+    uint64_t Uploads(const std::string& name) const;
 
     // An RGBA8 texture from memory, with mipmaps when asked.
     static GLuint Upload(int width, int height, const unsigned char* rgba, bool mipmaps);
@@ -61,6 +64,7 @@ class GlTextureCache {
         int width = 0;
         int height = 0;
         uint64_t serial = 0;
+        uint64_t uploads = 1;
     };
     std::unordered_map<const Texture*, Entry> entries_;
     std::unordered_map<std::string, GLuint> byPath_;  // 0: failed, draw white

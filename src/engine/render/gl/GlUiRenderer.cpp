@@ -99,20 +99,30 @@ bool GlUiRenderer::Init(std::string* error) {
     return true;
 }
 
-void GlUiRenderer::Draw(const UiDrawList& list, size_t first, const Viewport& viewport, GLuint font,
-                        GlTextureCache& textures, Log& log, RenderStats& stats) {
+void GlUiRenderer::Draw(const UiDrawList& list, size_t first, size_t end, const Viewport& viewport,
+                        const Target& target, GLuint font, GlTextureCache& textures, Log& log,
+                        RenderStats& stats) {
     const std::vector<UiQuad>& quads = list.quads();
-    if (quads.empty() || !vao_)
+    if (quads.empty() || !vao_ || target.clip.empty())
         return;
-    const size_t count = std::min(quads.size(), kMaxQuads);
+    const size_t count = std::min({quads.size(), end, kMaxQuads});
     vertices_.clear();
     batches_.clear();
     const GLuint fontTexture = font ? font : white_;
     occlusion_.Find(quads, first, count);
+    // Drawing again a part of the picture: quads wholly outside it are not sent at all.
+    const bool partial = target.clip.x0 > 0 || target.clip.y0 > 0 ||
+                         target.clip.x1 < viewport.width || target.clip.y1 < viewport.height;
     for (size_t i = first; i < count; ++i) {
         if (occlusion_.hidden(i))
             continue;
         const UiQuad& q = quads[i];
+        if (partial) {
+            const UiRect r = UiDamage::Bounds(q, viewport.width, viewport.height);
+            if (r.x1 <= target.clip.x0 || r.x0 >= target.clip.x1 || r.y1 <= target.clip.y0 ||
+                r.y0 >= target.clip.y1)
+                continue;
+        }
         GLuint image = NeedsImage(q.kind) && q.texture ? textures.GetByPath(*q.texture, log) : 0;
         Program program = Program::Full;
         if (q.radius <= 0.0f && q.radialFill >= 1.0f && q.kind != UiQuadKind::TiledTexture) {
@@ -158,13 +168,19 @@ void GlUiRenderer::Draw(const UiDrawList& list, size_t first, const Viewport& vi
         }
     }
 
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    if (vertices_.empty())
+        return;
+    glViewport(target.x, target.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glScissor(target.x + target.clip.x0, target.y + target.clip.y0, target.clip.x1 - target.clip.x0,
+              target.clip.y1 - target.clip.y0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    if (target.layer)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     for (int i = 0; i < kPrograms; ++i) {
         programs_[i].Use();
         glUniform2f(viewportUniforms_[i], static_cast<float>(viewport.width),

@@ -17,6 +17,7 @@
 
 #include "engine/backend/Renderer.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/ui/UiDamage.h"
 #include "engine/ui/UiOcclusion.h"
 
 namespace engine {
@@ -37,10 +38,21 @@ class GlUiRenderer {
     ~GlUiRenderer();
 
     bool Init(std::string* error);
-    // Draws `list` from its quad `first` on into `viewport` (the pixels the list was built
-    // for). `font` is the font atlas the list's glyphs point into.
-    void Draw(const UiDrawList& list, size_t first, const Viewport& viewport, GLuint font,
-              GlTextureCache& textures, Log& log, RenderStats& stats);
+    // Where a list is drawn: the bound framebuffer's pixels `x`, `y` on hold the list's
+    // origin; only `clip` (list pixels) is drawn. Into a layer, colour is kept premultiplied
+    // and alpha gathers coverage, so the layer blended over a picture later (one, one minus
+    // source alpha) gives what drawing there directly would; otherwise the quads blend over
+    // the picture and leave its alpha.
+    struct Target {
+        int x = 0, y = 0;
+        UiRect clip;
+        bool layer = false;
+    };
+    // Draws the quads [first, end) of `list` (built for `viewport`'s size) into `target`.
+    // `font` is the font atlas the list's glyphs point into.
+    void Draw(const UiDrawList& list, size_t first, size_t end, const Viewport& viewport,
+              const Target& target, GLuint font, GlTextureCache& textures, Log& log,
+              RenderStats& stats);
 
   private:
     struct Vertex {
