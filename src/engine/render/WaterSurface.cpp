@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -94,7 +95,57 @@ void WaterSurface::Build() {
             }
         }
     }
+    meshCells_ = {cellsX, cellsZ};
+    meshSize_ = size;
     mesh_.version = ++builds_;
+}
+
+void WaterSurface::CellsInView(const glm::mat4& m, const glm::vec4& lift,
+                               std::vector<glm::ivec2>& columns) const {
+    const int nx = meshCells_.x, nz = meshCells_.y;
+    columns.resize(static_cast<size_t>(nz));
+    if (nx <= 0)
+        return;
+    const float cx = meshSize_.x / static_cast<float>(nx);
+    const float cz = meshSize_.y / static_cast<float>(nz);
+    const float left = -0.5f * meshSize_.x, front = -0.5f * meshSize_.y;
+    // The six planes w + x, w - x, ... >= 0 over local positions, and the most a wave can
+    // raise each side's value.
+    glm::vec4 planes[6];
+    float raise[6];
+    for (int k = 0; k < 3; ++k) {
+        const glm::vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+        const glm::vec4 r(m[0][k], m[1][k], m[2][k], m[3][k]);
+        planes[2 * k] = w + r;
+        planes[2 * k + 1] = w - r;
+        raise[2 * k] = std::abs(lift.w + lift[k]);
+        raise[2 * k + 1] = std::abs(lift.w - lift[k]);
+    }
+    const float most = static_cast<float>(nx);
+    for (int z = 0; z < nz; ++z) {
+        float lo = 0.0f, hi = most;  // columns [lo, hi)
+        for (int j = 0; j < 6 && lo < hi; ++j) {
+            const glm::vec4& p = planes[j];
+            // The cell's corner farthest inside gives its best value, linear in the column:
+            // a * column + b.
+            const float z0 = front + static_cast<float>(p.z > 0.0f ? z + 1 : z) * cz;
+            const float a = p.x * cx;
+            const float b = p.x * (left + (p.x > 0.0f ? cx : 0.0f)) + p.z * z0 + p.w + raise[j];
+            if (a == 0.0f) {
+                if (b < 0.0f)
+                    hi = lo;
+            } else if (a > 0.0f) {
+                lo = std::max(lo, std::ceil(std::clamp(-b / a, -1.0f, most + 1.0f)));
+            } else {
+                hi = std::min(hi, std::floor(std::clamp(-b / a, -1.0f, most + 1.0f)) + 1.0f);
+            }
+        }
+        if (lo < hi)
+            columns[static_cast<size_t>(z)] = {std::max(static_cast<int>(lo) - 1, 0),
+                                               std::min(static_cast<int>(hi) + 1, nx)};
+        else
+            columns[static_cast<size_t>(z)] = {0, 0};
+    }
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyRenderer.h"
+#include "engine/render/WaterLayout.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/render/gl/GlShaderSources.h"
 #include "engine/ui/Canvas.h"
@@ -134,6 +135,7 @@ bool GlRenderer::Init(const RendererConfig& config, std::string* error) {
     opaqueOwn_.reserve(256);
     transparent_.reserve(1024);
     waters_.reserve(8);
+    waterColumns_.reserve(256);  // a grid has at most 250 rows
     canvases_.reserve(8);
     opaqueCommands_.reserve(256);
     transparentCommands_.reserve(512);
@@ -192,16 +194,12 @@ bool GlRenderer::Upload(MeshInfo& info, const Mesh& mesh, bool waterLayout) {
     // Built in the stream's CPU array, whose frame data is already on the GPU by now.
     vertices_.clear();
     if (waterLayout) {
-        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const uint16_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
-            if (t[0] >= n || t[1] >= n || t[2] >= n)
-                continue;
-            for (int k = 0; k < 3; ++k) {
-                vertices_.push_back({mesh.positions[t[k]], mesh.positions[t[(k + 1) % 3]],
-                                     glm::vec2(0.0f),
-                                     glm::vec4(mesh.positions[t[(k + 2) % 3]], 1.0f)});
-            }
-        }
+        const WaterLayout layout(mesh.indices, n);
+        for (const WaterLayout::Vertex& v : layout.vertices())
+            vertices_.push_back({mesh.positions[v.own], mesh.positions[v.next], glm::vec2(0.0f),
+                                 glm::vec4(mesh.positions[v.after], 1.0f)});
+        info.waterIndices = layout.indices();
+        waterVisible_.reserve(info.waterIndices.size());
     } else {
         for (size_t i = 0; i < n; ++i) {
             vertices_.push_back({mesh.positions[i],
@@ -218,13 +216,19 @@ bool GlRenderer::Upload(MeshInfo& info, const Mesh& mesh, bool waterLayout) {
                  vertices_.data(), GL_STATIC_DRAW);
     SetVertexLayout();
     glGenBuffers(1, &info.ibo);
-    if (!waterLayout) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, info.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, info.ibo);
+    if (waterLayout) {
+        // Refilled every frame with the triangles in view.
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(info.waterIndices.size() * sizeof(uint32_t)),
+                     info.waterIndices.data(), GL_DYNAMIC_DRAW);
+        info.drawCount = info.waterIndices.size();
+    } else {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
+        info.drawCount = mesh.indices.size();
     }
-    info.drawCount = waterLayout ? vertices_.size() : mesh.indices.size();
     glBindVertexArray(0);
     vertices_.clear();
     return true;
@@ -636,9 +640,31 @@ void GlRenderer::DrawWater(Engine& engine) {
             w->sharedMaterial ? w->sharedMaterial->GetColor("_FresColor") : glm::vec4(0.2f);
         glUniform4f(wu_.fres, fres.r, fres.g, fres.b, fres.a);
         glBindVertexArray(info.vao);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(info.drawCount));
+        // Most of the grid lies outside a view: only the cells that may show are drawn, which
+        // spares a software rasteriser their vertices and triangle setup.
+        size_t count = info.drawCount;
+        const glm::ivec2 cells = w->meshCells();
+        const size_t perRow = static_cast<size_t>(cells.x) * 6;
+        if (info.waterIndices.size() == perRow * static_cast<size_t>(cells.y)) {
+            w->CellsInView(frame_.viewProj * model,
+                           frame_.viewProj * glm::vec4(0.0f, w->waveHeight, 0.0f, 0.0f),
+                           waterColumns_);
+            waterVisible_.clear();
+            for (size_t z = 0; z < waterColumns_.size(); ++z) {
+                const glm::ivec2 c = waterColumns_[z];
+                const auto first =
+                    info.waterIndices.begin() + static_cast<std::ptrdiff_t>(z * perRow + c.x * 6u);
+                waterVisible_.insert(waterVisible_.end(), first, first + (c.y - c.x) * 6);
+            }
+            count = waterVisible_.size();
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                            static_cast<GLsizeiptr>(count * sizeof(uint32_t)),
+                            waterVisible_.data());
+        }
+        if (count > 0)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<int>(info.drawCount / 3);
+        stats_.triangles += static_cast<int>(count / 3);
     }
 }
 

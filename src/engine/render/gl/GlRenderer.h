@@ -118,8 +118,9 @@ class GlRenderer : public Renderer {
         size_t vertexCount = 0;
         size_t indexCount = 0;
         bool hasAlpha = false;
-        GLuint vao = 0, vbo = 0, ibo = 0;  // only for meshes drawn from their own buffers
-        size_t drawCount = 0;              // indices, or vertices of the water layout
+        GLuint vao = 0, vbo = 0, ibo = 0;    // only for meshes drawn from their own buffers
+        size_t drawCount = 0;                // indices (32-bit ones for the water layout)
+        std::vector<uint32_t> waterIndices;  // the water layout's, all of them
         int64_t lastUsed = 0;
     };
     struct Frame {
@@ -143,8 +144,8 @@ class GlRenderer : public Renderer {
     void Walk(GameObject& object, Engine& engine);
     void Collect(GameObject& object, Engine& engine);
     MeshInfo& Info(const Mesh& mesh);
-    // The mesh's own GPU buffers; for the water every triangle's corners are written out
-    // apart, each vertex carrying the other two (see the water program).
+    // The mesh's own GPU buffers; for the water in a WaterLayout, each vertex carrying the
+    // other two corners of a triangle (see the water program).
     bool Upload(MeshInfo& info, const Mesh& mesh, bool waterLayout);
     void EvictUnused();
 
@@ -202,6 +203,8 @@ class GlRenderer : public Renderer {
     GlUiLayer uiLayer_;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<uint32_t> waterVisible_;    // the water's triangles in view this frame
+    std::vector<glm::ivec2> waterColumns_;  // and its cells in view, row by row
     std::vector<Command> opaqueCommands_;
     std::vector<Command> transparentCommands_;
     std::unordered_map<const Mesh*, MeshInfo> meshes_;
