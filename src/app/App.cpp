@@ -842,7 +842,9 @@ std::string App::DescribeTouchTargets(int step) const {
     std::vector<Reach> found;
     const int width = static_cast<int>(fit.size.x), height = static_cast<int>(fit.size.y);
     for (int y = step / 2; y < height; y += step) {
-        for (int x = step / 2; x < width; x += step) {
+        // Beside a landscape column too, where the full-width pieces reach.
+        const int sideSteps = static_cast<int>(std::ceil(fit.side / static_cast<float>(step)));
+        for (int x = step / 2 - sideSteps * step; x < width + sideSteps * step; x += step) {
             const glm::vec2 p{static_cast<float>(x), static_cast<float>(y)};
             engine::PointerTarget* t = events->ReceiverFor(events->HitObject(p));
             const auto* c = dynamic_cast<const engine::Component*>(t);

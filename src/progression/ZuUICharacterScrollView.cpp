@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -18,6 +19,8 @@ ZuUICharacterScrollView::GridMetrics ZuUICharacterScrollView::ComputeGridMetrics
     if (screenWidth <= 0 || screenHeight <= 0)
         return m;
     m.width = static_cast<float>(screenWidth) * 1920.0f / static_cast<float>(screenHeight) * 0.9f;
+    // Never wider than the canvas leaves (a landscape window's column).
+    m.width = std::min(m.width, engine::Canvas::Fit(screenWidth, screenHeight).size.x * 0.9f);
     m.columns = m.width < FourColumnMinWidth ? 3 : 4;
     m.spacing = m.width / static_cast<float>(m.columns) * 0.1f;
     m.cellSize =

@@ -702,15 +702,15 @@ TEST_P(LongestData, EveryScreenReadsWithTheLongestData) {
     check("result after a video continue");
 }
 
-// English and German (the longer texts) on every shape of phone, and English in a landscape
-// window.
+// English and German (the longer texts) on every shape of phone and in a landscape window.
 INSTANTIATE_TEST_SUITE_P(
     Screens, LongestData,
     ::testing::Values(ScreenCase{"en", {"9:16", 1080, 1920}},
                       ScreenCase{"de", {"9:16", 1080, 1920}}, ScreenCase{"en", {"3:4", 1440, 1920}},
                       ScreenCase{"de", {"3:4", 1440, 1920}}, ScreenCase{"en", {"9:20", 1080, 2400}},
                       ScreenCase{"de", {"9:20", 1080, 2400}},
-                      ScreenCase{"en", {"16:9", 1920, 1080}}),
+                      ScreenCase{"en", {"16:9", 1920, 1080}},
+                      ScreenCase{"de", {"16:9", 1920, 1080}}),
     [](const auto& info) {
         std::string name = std::string(info.param.language) + "_" + info.param.screen.name;
         for (char& ch : name)

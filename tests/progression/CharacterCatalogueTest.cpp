@@ -25,6 +25,8 @@ const GridCase kGridCases[] = {
     // Exactly 2:3 is no longer below the limit: four columns.
     {"TwoThirdsGetsFourColumns", 1280, 1920, 1152.0f, 4, 28.8f, 266.4f},
     {"VeryTallPhone", 1080, 2400, 777.6f, 3, 25.92f, 241.92f},
+    // A landscape window: the grid fits the UI's portrait column, as on a 9:16 phone.
+    {"LandscapeWindow16x9", 1920, 1080, 972.0f, 3, 32.4f, 302.4f},
 };
 
 class CharacterGridTest : public CharacterGame, public ::testing::WithParamInterface<GridCase> {};

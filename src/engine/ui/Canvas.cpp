@@ -13,6 +13,14 @@ CanvasFit Canvas::Fit(int screenWidth, int screenHeight, const ScreenInsets& saf
     const int b = std::clamp(safe.bottom, 0, h - 1), t = std::clamp(safe.top, 0, h - 1 - b);
     const glm::vec2 area{static_cast<float>(w - l - r), static_cast<float>(h - b - t)};
     CanvasFit f;
+    if (area.x > area.y) {
+        // Landscape: the reference column at the full height, centred.
+        f.size = {ReferenceWidth, ReferenceHeight};
+        f.scale = area.y / ReferenceHeight;
+        f.side = (area.x / f.scale - ReferenceWidth) * 0.5f;
+        f.offset = {static_cast<float>(l) + f.side * f.scale, static_cast<float>(b)};
+        return f;
+    }
     f.scale = std::min(area.x / ReferenceWidth, area.y / ReferenceHeight);
     f.offset = {static_cast<float>(l), static_cast<float>(b)};
     // The reference side is exact; the other follows the screen's shape.

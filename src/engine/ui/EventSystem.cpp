@@ -30,8 +30,9 @@ bool Touchable(const GameObject& o) {
     return img && img->enabled() && img->raycastTarget;
 }
 
-// Walks in tree order; the last hit is the front-most one.
-void Walk(const GameObject& o, const glm::vec2& p, GameObject*& hit) {
+// Walks in tree order; the last hit is the front-most one. Pieces across the whole canvas take
+// touches on a landscape column's sides too, as they are drawn there.
+void Walk(const GameObject& o, const glm::vec2& p, const CanvasFit& fit, GameObject*& hit) {
     for (size_t i = 0; i < o.childCount(); ++i) {
         GameObject& c = o.child(i);
         if (!c.activeSelf() || c.isDestroyed())
@@ -39,13 +40,13 @@ void Walk(const GameObject& o, const glm::vec2& p, GameObject*& hit) {
         if (const CanvasGroup* g = c.GetComponent<CanvasGroup>();
             g && g->enabled() && !g->blocksRaycasts)
             continue;
-        const bool inside = RectTransform::CanvasRect(c).Contains(p);
+        const bool inside = fit.Reach(RectTransform::CanvasRect(c)).Contains(p);
         // Outside a mask nothing under it can be touched.
         if (const RectMask* m = c.GetComponent<RectMask>(); m && m->enabled() && !inside)
             continue;
         if (Touchable(c) && inside)
             hit = &c;
-        Walk(c, p, hit);
+        Walk(c, p, fit, hit);
     }
 }
 
@@ -84,7 +85,8 @@ EventSystem* EventSystem::Current(Engine& engine) {
 
 GameObject* EventSystem::HitObject(const glm::vec2& position) const {
     GameObject* hit = nullptr;
-    Walk(gameObject(), position, hit);
+    const DeviceInfo& d = engine().device();
+    Walk(gameObject(), position, Canvas::Fit(d.screenWidth, d.screenHeight, d.safeInsets), hit);
     return hit;
 }
 

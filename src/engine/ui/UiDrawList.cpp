@@ -80,6 +80,7 @@ void UiDrawList::AddCanvas(const GameObject& canvas, int viewportWidth, int view
     UIRect root;
     root.max = fit.size;
     root_ = &canvas;
+    fit_ = fit;
     Walk(canvas, root, 1.0f, 0.0f, glm::vec2(0.0f));
     root_ = nullptr;
 }
@@ -114,16 +115,18 @@ void UiDrawList::Walk(const GameObject& object, const UIRect& parentRect, float 
         if (!c.enabled())
             continue;
         source_ = &object;
+        // A piece across the whole canvas also covers a landscape column's sides.
         if (const auto* image = dynamic_cast<const Image*>(&c))
-            AddImage(*image, rect, alpha, rotation, pivot);
+            AddImage(*image, fit_.Reach(rect), alpha, rotation, pivot);
         else if (const auto* label = dynamic_cast<const TextLabel*>(&c))
             AddText(*label, rect, alpha, rotation, pivot);
     }
     // A mask cuts everything under it to its rectangle.
     const glm::vec2 outerMin = clipMin_, outerMax = clipMax_;
     if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->enabled()) {
-        clipMin_ = glm::max(clipMin_, ToPixels(rect.min));
-        clipMax_ = glm::min(clipMax_, ToPixels(rect.max));
+        const UIRect window = fit_.Reach(rect);
+        clipMin_ = glm::max(clipMin_, ToPixels(window.min));
+        clipMax_ = glm::min(clipMax_, ToPixels(window.max));
     }
     for (size_t i = 0; i < object.childCount(); ++i)
         Walk(object.child(i), rect, alpha, rotation, pivot);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/DeviceInfo.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiIconAtlas.h"
 
@@ -131,6 +132,7 @@ class UiDrawList {
     Stats stats_;
     float scale_ = 1.0f;
     glm::vec2 offset_{0.0f};
+    CanvasFit fit_;                            // the fit of the canvas being walked
     glm::vec2 clipMin_{0.0f}, clipMax_{0.0f};  // the viewport, in pixels
     // The fill cut of the image being added, in pixels.
     glm::vec2 fillMin_{0.0f}, fillMax_{0.0f};

@@ -172,7 +172,8 @@ TEST_P(UiDrawListScreens, FillsTheSafeAreaAndHoldsAnchorsToItsEdges) {
     EXPECT_NEAR(q[1].min.y, safeMax.y - 200.0f * c.scale, 0.5f);
     EXPECT_NEAR(q[2].min.y, safeMin.y, 0.5f);
     EXPECT_NEAR(q[2].max.y, safeMin.y + 220.0f * c.scale, 0.5f);
-    EXPECT_NEAR(q[3].max.x, std::min<float>(c.w, safeMax.x + 100.0f * c.scale), 0.5f);
+    EXPECT_NEAR(q[3].max.x, std::min<float>(c.w, fit.ToPixels(fit.size).x + 100.0f * c.scale),
+                0.5f);
     // A touch maps back to the same canvas point.
     const glm::vec2 centre = fit.ToCanvas((safeMin + safeMax) * 0.5f);
     EXPECT_NEAR(centre.x, c.canvas.x * 0.5f, 0.5f);
@@ -187,10 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"Phone9x20", 1080, 2400, {}, 1.0f, {1080, 2400}},
         ScreenCase{"Phone9x21", 720, 1680, {}, 2.0f / 3.0f, {1080, 2520}},
         ScreenCase{"Tablet3x4", 1200, 1600, {}, 1600.0f / 1920.0f, {1440, 1920}},
-        ScreenCase{"Landscape16x9", 1920, 1080, {}, 0.5625f, {3413.3f, 1920}},
+        // Landscape: the reference column at full height, centred; the full panel still
+        // covers the whole safe area.
+        ScreenCase{"Landscape16x9", 1920, 1080, {}, 0.5625f, {1080, 1920}},
         ScreenCase{"Notched", 1080, 2400, {0, 90, 0, 60}, 1.0f, {1080, 2250}},
         ScreenCase{
-            "NotchedSideways", 2400, 1080, {90, 0, 90, 40}, 1040.0f / 1920.0f, {4098.5f, 1920}}),
+            "NotchedSideways", 2400, 1080, {90, 0, 90, 40}, 1040.0f / 1920.0f, {1080, 1920}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The fill a panel's background makes, which the renderer may blend in its post effect: only
