@@ -48,9 +48,10 @@ RULES = [
     # The shared game server: the engine and, of the game, only its name and id rules.
     ("src/server/", [ENGINE, "server/", "platform/gameservices/PlayerName.h",
                      "platform/gameservices/ServiceId.h"], BACKENDS),
-    # The asset generators stand alone; the renderer check sees only the engine.
+    # The asset generators stand alone; the renderer checks see only the engine.
     ("tools/", [], []),
     ("tools/render_scene/", [ENGINE], []),
+    ("tools/ui_layer_check/", [ENGINE], []),
 ]
 
 SOURCE = re.compile(r"\.(h|hpp|cpp|cc)$")
