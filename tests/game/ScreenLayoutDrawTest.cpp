@@ -27,6 +27,7 @@
 #include "engine/input/PointerTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -41,6 +42,7 @@
 #include "progression/ZuUICharacterBuyConfirmPanel.h"
 #include "progression/ZuUICharacterItemBtn.h"
 #include "progression/ZuUICharacterScrollView.h"
+#include "progression/ZuUICharacterTab.h"
 #include "progression/ZuUICharacterUnlockSharePanel.h"
 #include "services/ads/ZuADInterstitialManager.h"
 #include "services/ads/ZuADRewardVideoManager.h"
@@ -320,6 +322,36 @@ std::string EnglishIn(const std::string& text, const std::vector<std::string>& e
     return {};
 }
 
+// A grid of choices under a row of tabs is no wider than the row, on every screen shape: the
+// tabs head the grid, and a grid sticking out past them reads as a misplaced piece.
+void CheckGridsUnderTabs(const engine::UiDrawList& list) {
+    std::set<const engine::GameObject*> drawn;
+    for (const engine::UiQuad& q : list.quads())
+        drawn.insert(q.source);
+    float tabsMin = 1e9f, tabsMax = -1e9f;
+    std::vector<const engine::GameObject*> grids;
+    for (const engine::GameObject* o : drawn) {
+        if (o->GetComponent<ZuUICharacterTab>()) {
+            const engine::UIRect r = engine::RectTransform::CanvasRect(*o);
+            tabsMin = std::min(tabsMin, r.min.x);
+            tabsMax = std::max(tabsMax, r.max.x);
+        }
+        // A grid draws nothing itself: it is seen through its cells.
+        for (const engine::GameObject* a = o; a; a = a->parent())
+            if (a->GetComponent<engine::GridLayout>() &&
+                std::find(grids.begin(), grids.end(), a) == grids.end())
+                grids.push_back(a);
+    }
+    if (tabsMin > tabsMax)
+        return;
+    for (const engine::GameObject* g : grids) {
+        const engine::UIRect r = engine::RectTransform::CanvasRect(*g);
+        EXPECT_TRUE(r.min.x >= tabsMin - 0.5f && r.max.x <= tabsMax + 0.5f)
+            << g->Path() << " [" << r.min.x << ".." << r.max.x << "] is wider than its tabs ["
+            << tabsMin << ".." << tabsMax << "]";
+    }
+}
+
 // Checks one screen as drawn into `vp`; `what` names it in failures. With `englishOnly`, the
 // screen is in another language and no label in view may show one of those pieces.
 void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const Viewport& vp,
@@ -332,6 +364,7 @@ void CheckReadable(GameHarness& game, const engine::UiFontMetrics& font, const V
     list.textShadow = false;  // the shadow is decoration; the letters are what must fit
     list.AddCanvas(*canvas, vp.width, vp.height);
     EXPECT_EQ(list.stats().unknownIcons, 0);
+    CheckGridsUnderTabs(list);
     const float s = list.scale();
     const glm::vec2 pictureMin = list.offset();
     const glm::vec2 pictureMax = pictureMin + engine::Canvas::Fit(vp.width, vp.height).size * s;
