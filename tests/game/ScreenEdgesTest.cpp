@@ -104,8 +104,9 @@ glm::vec2 OpenSettings(GameHarness& game, const Shape& shape) {
     EXPECT_TRUE(game.RunSeconds(1.0));
     engine::GameObject* settingsBtn = Find(game, "Navigation Bar/Settings Btn");
     EXPECT_NE(settingsBtn, nullptr);
-    if (settingsBtn)
+    if (settingsBtn) {
         EXPECT_TRUE(game.TapCentre(*settingsBtn));
+    }
     EXPECT_TRUE(game.RunSeconds(1.0));
     const engine::GameObject* back = Find(game, "Navigation Bar/Back Btn");
     EXPECT_TRUE(back && back->activeInHierarchy());
