@@ -22,12 +22,7 @@ struct Shape {
 };
 
 GameHarness::Options BuiltFor(const Shape& s) {
-    GameHarness::Options o;
-    o.beforeBuild = [s](engine::Engine& e) {
-        e.device().screenWidth = s.width;
-        e.device().screenHeight = s.height;
-    };
-    return o;
+    return GameHarness::ForScreen(s.width, s.height);
 }
 
 // The last object whose path ends with `path`, shown or not.

@@ -198,12 +198,7 @@ struct Viewport {
 
 // The whole game built for a phone's screen, as it would be on the device.
 GameHarness::Options BuiltFor(const Viewport& screen) {
-    GameHarness::Options o;
-    o.beforeBuild = [screen](engine::Engine& e) {
-        e.device().screenWidth = screen.width;
-        e.device().screenHeight = screen.height;
-    };
-    return o;
+    return GameHarness::ForScreen(screen.width, screen.height);
 }
 
 bool IsWordChar(char c) {

@@ -5,9 +5,19 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ZuGameManager.h"
+
+GameHarness::Options GameHarness::ForScreen(int width, int height) {
+    Options o;
+    o.beforeBuild = [width, height](engine::Engine& e) {
+        e.device().screenWidth = width;
+        e.device().screenHeight = height;
+    };
+    return o;
+}
 
 std::filesystem::path GameHarness::FreshDir(const std::string& tag) {
     static int counter = 0;

@@ -28,6 +28,8 @@ class GameHarness {
     };
 
     static std::filesystem::path FreshDir(const std::string& tag);
+    // A game built for a device screen of `width` x `height` pixels, as on that phone.
+    static Options ForScreen(int width, int height);
 
     explicit GameHarness(Options options);
     ~GameHarness();

@@ -47,11 +47,7 @@ bool GlPostEffect::Init(std::string* error) {
 }
 
 void GlPostEffect::Release() {
-    if (fbo_)
-        glDeleteFramebuffers(1, &fbo_);
-    if (color_)
-        glDeleteTextures(1, &color_);
-    fbo_ = color_ = 0;
+    target_.Release();
     width_ = height_ = 0;
 }
 
@@ -65,16 +61,7 @@ void GlPostEffect::Resize(int w, int h) {
     eh_ = qh_ / 2;
     gw_ = (w + kCell - 1) / kCell;
     gh_ = (h + kCell - 1) / kCell;
-    glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, qw_, qh_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_.Make(qw_, qh_, GL_LINEAR);
     readback_.assign(static_cast<size_t>(qw_ * qh_ * 4), 0);
     glow_.assign(static_cast<size_t>(ew_ * eh_), glm::vec3(0.0f));
     scratch_.assign(glow_.size(), glm::vec3(0.0f));
@@ -142,10 +129,10 @@ void GlPostEffect::Apply(const Viewport& viewport, const glm::vec4* cover) {
     glDepthMask(GL_FALSE);
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer());
     glBlitFramebuffer(viewport.x, viewport.y, viewport.x + viewport.width,
                       viewport.y + viewport.height, 0, 0, qw_, qh_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, qw_, qh_, GL_RGBA, GL_UNSIGNED_BYTE, readback_.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/backend/Renderer.h"
+#include "engine/render/gl/GlColorTarget.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace engine {
@@ -54,7 +55,7 @@ class GlPostEffect {
     float Keep(float u, float v) const;
 
     GlProgram program_;
-    GLuint fbo_ = 0, color_ = 0;
+    GlColorTarget target_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     int width_ = 0, height_ = 0;
     int qw_ = 0, qh_ = 0;  // the quarter-size copy

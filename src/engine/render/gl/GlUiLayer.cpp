@@ -35,11 +35,7 @@ bool GlUiLayer::Init(std::string* error) {
 }
 
 void GlUiLayer::Release() {
-    if (fbo_)
-        glDeleteFramebuffers(1, &fbo_);
-    if (color_)
-        glDeleteTextures(1, &color_);
-    fbo_ = color_ = 0;
+    target_.Release();
     width_ = height_ = 0;
 }
 
@@ -47,16 +43,7 @@ void GlUiLayer::Resize(int w, int h) {
     Release();
     width_ = w;
     height_ = h;
-    glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_.Make(w, h, GL_NEAREST);
     const int columns = (w + UiDamage::kCell - 1) / UiDamage::kCell;
     const int rows = (h + UiDamage::kCell - 1) / UiDamage::kCell;
     // At worst every other cell is its own rectangle.
@@ -117,7 +104,7 @@ void GlUiLayer::Draw(GlUiRenderer& ui, const UiDrawList& list, size_t first, siz
         ++counters_.redrawn;
         counters_.redrawnArea +=
             static_cast<double>(damage.area()) / (static_cast<double>(width_) * height_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
         glEnable(GL_SCISSOR_TEST);
         glScissor(damage.x0, damage.y0, damage.x1 - damage.x0, damage.y1 - damage.y0);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -185,7 +172,7 @@ void GlUiLayer::Composite(const Viewport& viewport, RenderStats& stats) {
     program_.Use();
     glUniform2i(originUniform_, viewport.x, viewport.y);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_);
+    glBindTexture(GL_TEXTURE_2D, target_.texture());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/backend/Renderer.h"
+#include "engine/render/gl/GlColorTarget.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/ui/UiDamage.h"
 
@@ -66,7 +67,7 @@ class GlUiLayer {
 
     GlProgram program_;
     GLint originUniform_ = -1;
-    GLuint fbo_ = 0, color_ = 0;
+    GlColorTarget target_;
     GLuint vao_ = 0, vbo_ = 0;
     int width_ = 0, height_ = 0;
     bool stale_ = true;  // the texture does not hold the last list damage_ saw
