@@ -56,8 +56,8 @@ void main() {
 }
 )";
 
-// The screen UI's layer blended over the picture: one texel per pixel, read where it lies
-// (uOrigin: the viewport's corner in the window), premultiplied.
+// The screen UI's layer blended over the picture: one texel per pixel (the layer is the
+// viewport's size and drawn over all of it), premultiplied.
 inline constexpr const char* kLayerVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 out vec2 vUV;

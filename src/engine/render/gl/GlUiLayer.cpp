@@ -22,7 +22,6 @@ bool GlUiLayer::Init(std::string* error) {
         return false;
     program_.Use();
     glUniform1i(program_.Uniform("uLayer"), 0);
-    originUniform_ = program_.Uniform("uOrigin");
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -51,6 +50,7 @@ void GlUiLayer::Resize(int w, int h) {
     spans_.reserve(most);
     vertices_.reserve(most * 6);
     open_.assign(static_cast<size_t>(columns), -1);
+    vertices_.clear();  // cells of the old size
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(most * 6 * sizeof(Vertex)), nullptr,
                  GL_DYNAMIC_DRAW);
@@ -115,11 +115,13 @@ void GlUiLayer::Draw(GlUiRenderer& ui, const UiDrawList& list, size_t first, siz
         ui.Draw(list, first, end, viewport, into, font, textures, log, stats);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         stale_ = false;
+        // The cells can only have changed with the list.
+        Cover();
     }
     Composite(viewport, stats);
 }
 
-void GlUiLayer::Composite(const Viewport& viewport, RenderStats& stats) {
+void GlUiLayer::Cover() {
     // The covered cells as rectangles: runs along each row, carried up while the row above
     // has the same run.
     const int columns = damage_.columns(), rows = damage_.rows();
@@ -150,8 +152,6 @@ void GlUiLayer::Composite(const Viewport& viewport, RenderStats& stats) {
             x = x1;
         }
     }
-    if (spans_.empty())
-        return;
     vertices_.clear();
     const float sx = 2.0f / static_cast<float>(width_), sy = 2.0f / static_cast<float>(height_);
     for (const Span& s : spans_) {
@@ -163,6 +163,16 @@ void GlUiLayer::Composite(const Viewport& viewport, RenderStats& stats) {
                                 {{x0, y0}}, {{x1, y1}}, {{x0, y1}}};
         vertices_.insert(vertices_.end(), quad, quad + 6);
     }
+    if (vertices_.empty())
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
+}
+
+void GlUiLayer::Composite(const Viewport& viewport, RenderStats& stats) {
+    if (vertices_.empty())
+        return;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -170,13 +180,9 @@ void GlUiLayer::Composite(const Viewport& viewport, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     program_.Use();
-    glUniform2i(originUniform_, viewport.x, viewport.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target_.texture());
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                    vertices_.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(vertices_.size() / 3);

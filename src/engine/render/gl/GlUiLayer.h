@@ -51,7 +51,6 @@ class GlUiLayer {
     void Draw(GlUiRenderer& ui, const UiDrawList& list, size_t first, size_t end,
               const Viewport& viewport, GLuint font, GlTextureCache& textures, Log& log,
               RenderStats& stats);
-    void Reset() { damage_.Reset(); }
     const Counters& counters() const { return counters_; }
     void ResetCounters() { counters_ = {}; }
 
@@ -63,10 +62,11 @@ class GlUiLayer {
     };
     void Resize(int w, int h);
     void Release();
+    // The covered cells as rectangles in the vertex buffer, once per change of the list.
+    void Cover();
     void Composite(const Viewport& viewport, RenderStats& stats);
 
     GlProgram program_;
-    GLint originUniform_ = -1;
     GlColorTarget target_;
     GLuint vao_ = 0, vbo_ = 0;
     int width_ = 0, height_ = 0;
