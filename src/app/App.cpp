@@ -614,16 +614,13 @@ int App::RunWindowed() {
     const int code = OpenWindow();
     if (code != 0)
         return code;
+    // Frames are shown on a steady beat: each is held until its time (see FramePacer).
+    loop_.paced = !window_.uncapped;
     while (WindowedFrame()) {
-        if (window_.uncapped)
+        if (!loop_.paced)
             continue;
-        // Sleep to the next frame's time; a frame that ran late starts the beat again.
         const double period = 1.0 / std::max(1, windowedFrameRate());
-        const double after = backend_->Now();
-        loop_.deadline += period;
-        if (loop_.deadline < after - period)
-            loop_.deadline = after;
-        backend_->SleepUntil(loop_.deadline);
+        backend_->SleepUntil(loop_.pacer.Next(backend_->Now(), period));
     }
     return CloseWindow();
 }
@@ -674,7 +671,6 @@ int App::OpenWindow() {
             loop_.limit > 0.0 ? std::min(loop_.limit, options_.maxSeconds) : options_.maxSeconds;
     loop_.start = backend_->Now();
     loop_.last = loop_.start;
-    loop_.deadline = loop_.start;
     if (window_.statsFrom >= 0.0)
         loop_.frameSeconds.reserve(1 << 18);
     return 0;
@@ -684,6 +680,8 @@ bool App::WindowedFrame() {
     engine::Engine& e = *parts_->engine;
     engine::Renderer& renderer = *backend_->renderer();
     WindowedLoop& l = loop_;
+    if (l.paced)
+        l.pacer.Started(backend_->Now());
     backend_->PollEvents(e);
     if (backend_->closeRequested())
         return false;
@@ -749,6 +747,8 @@ bool App::WindowedFrame() {
             written(shotError);
         }
     }
+    if (l.paced)
+        backend_->SleepUntil(l.pacer.Ready(backend_->Now()));
     backend_->Present();
 
     if (window_.statsFrom >= 0.0 && elapsed >= window_.statsFrom) {

@@ -18,6 +18,7 @@
 
 #include "app/AppOptions.h"
 #include "engine/headless/Script.h"
+#include "engine/time/FramePacer.h"
 
 namespace engine {
 class Backend;
@@ -129,7 +130,8 @@ class App {
         double limit = 0.0;
         double start = 0.0;
         double last = 0.0;
-        double deadline = 0.0;
+        engine::FramePacer pacer;
+        bool paced = false;  // frames held to their time (the desktop's own loop)
         double statsStart = -1.0;
         double statsCpu = 0.0;
         int64_t statsFrames = 0;
