@@ -48,6 +48,20 @@ TEST_F(NavigationBarTest, SmallChangeShowsAtOnceAndFloatsItsSize) {
     EXPECT_FLOAT_EQ(Coins().addContainer->canvasGroup->alpha, 0.0f) << "gone after about 3.3 s";
 }
 
+TEST_F(NavigationBarTest, ANewChangeKeepsTheGainShownAnotherThreeSeconds) {
+    // Coins picked up two seconds apart: the gain stays up for 3 s after the last one and
+    // then fades, without fading out after the first in between.
+    Coins().SetCoinCount(101, 1);
+    game->RunSeconds(2.0);
+    Coins().SetCoinCount(102, 1);
+    for (double t = 2.0; t < 4.85; t += 0.1) {
+        game->RunSeconds(0.1);
+        ASSERT_FLOAT_EQ(Coins().addContainer->canvasGroup->alpha, 1.0f) << "at " << t + 0.1 << " s";
+    }
+    game->RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(Coins().addContainer->canvasGroup->alpha, 0.0f);
+}
+
 TEST_F(NavigationBarTest, PaymentCountsDownOverOneSecond) {
     Coins().SetCoinCount(150, -100);
     EXPECT_EQ(Gain(), "-100");
