@@ -2,7 +2,7 @@
 // late frame is made up, and each frame starts no earlier than the recent frames need.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -31,7 +31,6 @@ class FramePacer {
     // How long before its time a frame starts: the slowest recent frame plus the margin, at
     // most one period.
     double Lead(double period) const;
-    double showAt() const { return showAt_; }
 
   private:
     std::array<float, kHistory> work_{};
