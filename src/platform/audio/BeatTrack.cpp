@@ -15,10 +15,12 @@ constexpr double kMaxHitsPerSecond = 40.0;
 // How far a worker runs ahead of the last request: far enough never to be waited for in
 // steady play, near enough not to analyse minutes that may never play.
 constexpr double kAheadSeconds = 8.0;
-// The bands of each worker: the whole signal and the low band, the middle and the high band.
+// One band a worker: each decodes the track for itself, which costs less than any band's
+// analysis, so the slowest worker (a band with two filters and the high-frequency content's
+// log magnitudes) sets the pace alone.
 constexpr unsigned kPartBands[BeatTrack::kMaxParts] = {
-    (1u << static_cast<int>(BeatBand::Energy)) | (1u << static_cast<int>(BeatBand::Kick)),
-    (1u << static_cast<int>(BeatBand::Snare)) | (1u << static_cast<int>(BeatBand::HiHat))};
+    1u << static_cast<int>(BeatBand::Energy), 1u << static_cast<int>(BeatBand::Kick),
+    1u << static_cast<int>(BeatBand::Snare), 1u << static_cast<int>(BeatBand::HiHat)};
 }  // namespace
 
 struct BeatTrack::Part {

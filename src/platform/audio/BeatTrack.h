@@ -1,5 +1,5 @@
 // BeatTrack: the beats of one music track, found once from its start to its end. With threads
-// the bands are split between two workers, each decoding the track and analysing its bands
+// each band has a worker of its own, decoding the track and analysing that band
 // (BeatAnalyzer) and keeping a few seconds ahead of what was last asked for; without threads
 // (a browser page) one part analyses every band, run by whoever asks, up to where it asks.
 // Each hit carries the sample at which its hop was complete, so a follower can hand out
@@ -28,7 +28,7 @@ struct FoundBeat {
 
 class BeatTrack {
   public:
-    static constexpr int kMaxParts = 2;
+    static constexpr int kMaxParts = BeatAnalyzer::kBands;
 
     // `encoded`: the track's OGG Vorbis bytes, kept alive by the track.
     explicit BeatTrack(std::shared_ptr<const std::vector<unsigned char>> encoded);

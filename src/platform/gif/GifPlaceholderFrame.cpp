@@ -1,6 +1,7 @@
 #include "platform/gif/GifPlaceholderFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -17,16 +18,15 @@ void GifPlaceholderFrame::Draw(uint8_t* rgba, int width, int height, int number)
     constexpr float kBottom[3] = {250.0f, 190.0f, 150.0f};
     for (int y = 0; y < height; ++y) {
         const float t = height > 1 ? static_cast<float>(y) / static_cast<float>(height - 1) : 0.0f;
-        uint8_t c[3];
+        uint8_t c[4] = {0, 0, 0, 255};
         for (int k = 0; k < 3; ++k)
             c[k] = static_cast<uint8_t>(kTop[k] + (kBottom[k] - kTop[k]) * t + 0.5f);
+        // Whole pixels at a time: a headless run draws one of these for every recorded frame.
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, c, sizeof pixel);
         uint8_t* row = rgba + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            row[x * 4 + 0] = c[0];
-            row[x * 4 + 1] = c[1];
-            row[x * 4 + 2] = c[2];
-            row[x * 4 + 3] = 255;
-        }
+        for (int x = 0; x < width; ++x)
+            std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, sizeof pixel);
     }
     // The number, white, centred, each digit cell a square of `cell` pixels.
     char text[12];
