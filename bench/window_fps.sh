@@ -12,26 +12,9 @@ EXE=${1:-build/release/quillbop}
 [ -x "$EXE" ] || { echo "window_fps: build $EXE first (make build-release)" >&2; exit 2; }
 command -v xvfb-run >/dev/null || { echo "window_fps: xvfb-run is missing" >&2; exit 2; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# Play begins at 2 s (late enough for the home screen on a busy machine); the cube dies at 5 s
-# in the result run, whose screen has settled, and the GIF of the run been encoded on its idle
-# worker, by 12 s.
-printf '2.0 call StartHomeEndState\n' >"$work/play.txt"
-printf '2.0 call StartHomeEndState\n5.0 call StartPlayDeadBeginState\n' >"$work/result.txt"
-export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe ASAN_OPTIONS=detect_leaks=0
-
-# One windowed run; prints the statistics line the game writes at exit.
+source bench/window_lib.sh
 run() {
-    local threads=$1
-    shift
-    local envs=()
-    [ "$threads" = default ] || envs=(LP_NUM_THREADS="$threads")
-    local assets=()
-    [ -z "${QB_ASSETS:-}" ] || assets=(--assets-dir "$QB_ASSETS")
-    env -u LP_NUM_THREADS "${envs[@]}" xvfb-run -a -s "-screen 0 1080x1920x24" "$EXE" \
-        "${assets[@]}" --seed 5 --now 2026-05-01T09:00:00 --data-dir "$work/data" --config-dir "$work/config" \
-        "$@" 2>&1 >/dev/null | grep '^{"frames"' | tail -1
+    window_run "$EXE" "$@"
 }
 
 for threads in 0 default; do
@@ -42,8 +25,7 @@ for threads in 0 default; do
     echo "play, uncapped:  $uncapped"
     bare=$(run "$threads" --bare-loop --uncapped --stats-from 1 --quit-after 5)
     echo "bare loop:       $bare"
-    fps() { sed -n 's/.*"fps":\([0-9.]*\).*/\1/p' <<<"$1"; }
-    echo "uncapped / bare: $(echo "scale=3; $(fps "$uncapped") / $(fps "$bare")" | bc -l)"
+    echo "uncapped / bare: $(echo "scale=3; $(stat_field fps "$uncapped") / $(stat_field fps "$bare")" | bc -l)"
     echo "home at 20 fps:  $(run "$threads" --stats-from 2 --quit-after 8)"
     echo "result at 20:    $(run "$threads" --script "$work/result.txt" --stats-from 12 --quit-after 18)"
 done
