@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 // The one place the decoder's implementation is compiled.
 #include <stb/stb_vorbis.h>
@@ -11,6 +12,14 @@ namespace engine {
 namespace {
 constexpr size_t kWorkBytes = 512 * 1024;
 constexpr int kScratchFrames = 1024;
+
+// Opening a stream refills the decoder's one shared CRC table, which finding a page (the
+// stream's length, a seek) reads: streams on several threads (the beat workers, the music's
+// output) take turns for those. Decoding in order does not touch the table.
+std::mutex& TableTurn() {
+    static std::mutex turn;
+    return turn;
+}
 }  // namespace
 
 struct AudioDecoder::Handle {
@@ -29,6 +38,7 @@ bool AudioDecoder::Open(const unsigned char* bytes, size_t size) {
         return false;
     stb_vorbis_alloc alloc{work_.data(), static_cast<int>(work_.size())};
     int error = 0;
+    std::lock_guard<std::mutex> lock(TableTurn());
     stb_vorbis* v = stb_vorbis_open_memory(bytes, static_cast<int>(size), &error, &alloc);
     if (!v)
         return false;
@@ -57,6 +67,7 @@ void AudioDecoder::Close() {
 bool AudioDecoder::Seek(int64_t frame) {
     if (!handle_)
         return false;
+    std::lock_guard<std::mutex> lock(TableTurn());
     if (frame <= 0)
         return stb_vorbis_seek_start(handle_->vorbis) != 0;
     return stb_vorbis_seek(handle_->vorbis, static_cast<unsigned int>(frame)) != 0;
@@ -95,7 +106,11 @@ bool AudioDecoder::DecodeAll(const unsigned char* bytes, size_t size, std::vecto
                              int* channels, int* sampleRate) {
     short* data = nullptr;
     int ch = 0, rate = 0;
-    const int frames = stb_vorbis_decode_memory(bytes, static_cast<int>(size), &ch, &rate, &data);
+    int frames = 0;
+    {
+        std::lock_guard<std::mutex> lock(TableTurn());
+        frames = stb_vorbis_decode_memory(bytes, static_cast<int>(size), &ch, &rate, &data);
+    }
     if (frames <= 0 || !data) {
         std::free(data);
         return false;

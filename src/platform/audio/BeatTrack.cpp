@@ -24,7 +24,8 @@ constexpr unsigned kPartBands[BeatTrack::kMaxParts] = {
 }  // namespace
 
 struct BeatTrack::Part {
-    // Decoder and analyser, released when the part is done.
+    // Decoder and analyser, released when the part is done. Both are made where the part runs
+    // (its worker, or without threads whoever asks first), except the first part's decoder.
     struct Work {
         engine::AudioDecoder decoder;
         std::unique_ptr<BeatAnalyzer> analyzer;
@@ -33,6 +34,7 @@ struct BeatTrack::Part {
         int64_t analysed = 0;
     };
     std::unique_ptr<Work> work = std::make_unique<Work>();
+    unsigned bands = 0;
     std::vector<FoundBeat> hits;
     std::atomic<int64_t> analysed{0};
     std::atomic<size_t> published{0};
@@ -47,18 +49,21 @@ BeatTrack::BeatTrack(std::shared_ptr<const std::vector<unsigned char>> encoded)
     if (!encoded_)
         return;
     parts_ = threaded_ ? kMaxParts : 1;
+    // One decoder opened here gives the track's rate and length and becomes the first part's:
+    // the frame that starts a track pays for that one alone, and each worker opens its own
+    // decoder and makes its analyser before it starts.
+    auto first = std::make_unique<Part::Work>();
+    if (!first->decoder.Open(encoded_->data(), encoded_->size())) {
+        parts_ = 0;
+        return;
+    }
+    sampleRate_ = first->decoder.sampleRate();
+    frames_ = first->decoder.frames();
     for (int p = 0; p < parts_; ++p) {
         auto part = std::make_unique<Part>();
-        Part::Work& w = *part->work;
-        if (!w.decoder.Open(encoded_->data(), encoded_->size())) {
-            parts_ = 0;
-            return;
-        }
-        sampleRate_ = w.decoder.sampleRate();
-        frames_ = w.decoder.frames();
-        w.analyzer = std::make_unique<BeatAnalyzer>(
-            sampleRate_, parts_ == 1 ? BeatAnalyzer::kAllBands : kPartBands[p]);
-        w.analyzer->Reset(0.0);
+        if (p == 0)
+            part->work = std::move(first);
+        part->bands = parts_ == 1 ? BeatAnalyzer::kAllBands : kPartBands[p];
         part->hits.reserve(
             static_cast<size_t>(static_cast<double>(frames_) / sampleRate_ * kMaxHitsPerSecond) +
             64);
@@ -118,6 +123,17 @@ void BeatTrack::Step(Part& part, int64_t frame) {
     if (!part.work)
         return;
     Part::Work& w = *part.work;
+    if (!w.analyzer) {
+        if (!w.decoder.isOpen() && !w.decoder.Open(encoded_->data(), encoded_->size())) {
+            // The bytes opened once already; should they not again, this part finds nothing
+            // rather than keep anyone waiting for it.
+            Publish(part, frames_);
+            part.work.reset();
+            return;
+        }
+        w.analyzer = std::make_unique<BeatAnalyzer>(sampleRate_, part.bands);
+        w.analyzer->Reset(0.0);
+    }
     frame = std::min(frame, frames_);
     while (w.analysed < frame) {
         const int want = static_cast<int>(std::min<int64_t>(kChunk, frame - w.analysed));
@@ -134,17 +150,23 @@ void BeatTrack::Step(Part& part, int64_t frame) {
             for (int i = 0; i < found && part.hits.size() < part.hits.capacity(); ++i)
                 part.hits.push_back({w.found[static_cast<size_t>(i)], w.analysed});
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            part.published.store(part.hits.size(), std::memory_order_release);
-            part.analysed.store(w.analysed, std::memory_order_release);
-            if (stop_)
-                break;
-        }
-        progress_.notify_all();
+        if (!Publish(part, w.analysed))
+            break;
     }
     if (w.analysed >= frames_)
         part.work.reset();
+}
+
+bool BeatTrack::Publish(Part& part, int64_t analysed) {
+    bool go = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        part.published.store(part.hits.size(), std::memory_order_release);
+        part.analysed.store(analysed, std::memory_order_release);
+        go = !stop_;
+    }
+    progress_.notify_all();
+    return go;
 }
 
 void BeatTrack::AnalysedTo(int64_t frame) {

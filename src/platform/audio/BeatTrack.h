@@ -52,6 +52,8 @@ class BeatTrack {
     void Run(Part& part);
     // Analyses `part` up to `frame`: the worker's loop, or the caller's without threads.
     void Step(Part& part, int64_t frame);
+    // Makes what `part` has found up to `analysed` visible to readers; false once stopping.
+    bool Publish(Part& part, int64_t analysed);
 
     std::shared_ptr<const std::vector<unsigned char>> encoded_;
     int sampleRate_ = 0;
