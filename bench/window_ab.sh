@@ -39,8 +39,9 @@ for ((r = 1; r <= rounds; r++)); do
         echo "$line post effect $(stat_field postEffect "$home") load $(cut -d' ' -f1 /proc/loadavg)"
     done
 done
+# The smallest and largest of a list of numbers.
+range() { tr ' ' '\n' <<<"$1" | grep . | sort -g | sed -n '1p;$p' | paste -sd' ' | sed 's/ / to /'; }
 echo "== ranges over $rounds rounds (old | new)"
 for i in "${!figures[@]}"; do
-    range() { tr ' ' '\n' <<<"$1" | grep . | sort -g | sed -n '1p;$p' | paste -sd' ' | sed 's/ / to /'; }
     printf '%-14s %-20s | %s\n' "${figures[$i]}" "$(range "${seen[0,$i]}")" "$(range "${seen[1,$i]}")"
 done

@@ -24,8 +24,8 @@ constexpr unsigned kPartBands[BeatTrack::kMaxParts] = {
 }  // namespace
 
 struct BeatTrack::Part {
-    // Decoder and analyser, released when the part is done. Both are made where the part runs
-    // (its worker, or without threads whoever asks first), except the first part's decoder.
+    // Decoder and analyser: made where the part runs (its worker, or without threads whoever
+    // asks first), except the first part's decoder, and released when the part is done.
     struct Work {
         engine::AudioDecoder decoder;
         std::unique_ptr<BeatAnalyzer> analyzer;
@@ -33,7 +33,7 @@ struct BeatTrack::Part {
         std::array<BeatHit, 32> found{};
         int64_t analysed = 0;
     };
-    std::unique_ptr<Work> work = std::make_unique<Work>();
+    std::unique_ptr<Work> work;  // none yet, or none any more once `analysed` is at the end
     unsigned bands = 0;
     std::vector<FoundBeat> hits;
     std::atomic<int64_t> analysed{0};
@@ -120,8 +120,11 @@ void BeatTrack::Run(Part& part) {
 }
 
 void BeatTrack::Step(Part& part, int64_t frame) {
-    if (!part.work)
-        return;
+    if (!part.work) {
+        if (part.analysed.load(std::memory_order_relaxed) >= frames_)
+            return;
+        part.work = std::make_unique<Part::Work>();
+    }
     Part::Work& w = *part.work;
     if (!w.analyzer) {
         if (!w.decoder.isOpen() && !w.decoder.Open(encoded_->data(), encoded_->size())) {
