@@ -310,13 +310,21 @@ TEST(CrashSafeSaveTest, KilledWhileMigratingKeepsEverySkin) {
         std::vector<std::unique_ptr<GameProcess>> games;
         std::vector<long> killAt;
         const long start = NowMs();
+        // A headless game runs far faster than real time, so these launches are given enough
+        // game time to be still running at the latest kill even on an idle machine.
         for (const fs::path& w : works) {
             PrepareOldSave(w / "data", skins);
             games.push_back(std::make_unique<GameProcess>(
-                QB_EXE, HeadlessArgs(w / "data", w, 1, 20.0), (w / "out.txt").string()));
+                QB_EXE, HeadlessArgs(w / "data", w, 1, 600.0), (w / "out.txt").string()));
             killAt.push_back(start + killAfter(rng));
         }
-        for (size_t i = 0; i < games.size(); ++i) {
+        // Killed in the order of their moments, so an early one never waits behind a late one.
+        std::vector<size_t> order(games.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return killAt[a] < killAt[b]; });
+        for (const size_t i : order) {
             while (NowMs() < killAt[i])
                 ::usleep(500);
             killedMidRun += games[i]->Kill() ? 0 : 1;
