@@ -50,6 +50,22 @@ struct Image {
         }
         return false;
     }
+    // Pixel pairs three apart along a row, in the region, where a bright one is much brighter
+    // than the other: the edges of drawn shapes, which soft gradients do not make.
+    int SharpSteps(double x0, double y0, double x1, double y1) const {
+        const auto sum = [this](int x, int y) {
+            const unsigned char* q = &rgb[static_cast<size_t>(y * w + x) * 3];
+            return q[0] + q[1] + q[2];
+        };
+        int steps = 0;
+        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y) {
+            for (int x = static_cast<int>(x0 * w); x + 3 < static_cast<int>(x1 * w); ++x) {
+                const int a = sum(x, y), b = sum(x + 3, y);
+                steps += (std::max(a, b) >= 660 && std::abs(a - b) >= 180) ? 1 : 0;
+            }
+        }
+        return steps;
+    }
 };
 
 int Diff(const unsigned char* a, const unsigned char* b) {
@@ -138,6 +154,10 @@ TEST_F(WindowedRunTest, ScriptedRunDrawsTheScene) {
     // The cube: white on the row at the lower left, at home and in play.
     EXPECT_TRUE(h.Any(0.1, 0.6, 0.35, 0.72, White)) << "no cube at home";
     EXPECT_TRUE(p.Any(0.1, 0.1, 0.35, 0.72, White)) << "no cube in play (it may be mid-jump)";
+    // The running score in the middle of the picture stands out from the horizon's white glow
+    // behind it: bright digits sharply beside dark outline, where the glow alone only shades
+    // softly. White digits with nothing round them vanished into that glow.
+    EXPECT_GE(p.SharpSteps(0.38, 0.40, 0.62, 0.54), 200) << "the running score cannot be read";
     // Play moved something on screen.
     long moved = 0;
     for (size_t i = 0; i < h.rgb.size(); i += 3)

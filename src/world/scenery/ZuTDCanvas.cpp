@@ -32,7 +32,9 @@ void ZuTDCanvas::StartResultBeginState() {
 void ZuTDCanvas::LateUpdate() {
     if (!ZuTDCamera::Instance)
         return;
-    // On the camera's line of sight at the canvas's own depth: centred across the screen.
+    // On the camera's line of sight at the canvas's own depth: centred across the screen, and
+    // turned as the camera is, so the number faces the player square instead of edge-on to a
+    // camera that looks along the row at a slant.
     const engine::Transform& cam = ZuTDCamera::Instance->transform();
     const glm::vec3 forward = cam.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
     if (std::abs(forward.z) < 1e-3f)
@@ -40,4 +42,5 @@ void ZuTDCanvas::LateUpdate() {
     glm::vec3 p = transform().position();
     p.x = cam.position().x + (p.z - cam.position().z) * forward.x / forward.z;
     transform().SetPosition(p);
+    transform().SetRotation(cam.rotation());
 }

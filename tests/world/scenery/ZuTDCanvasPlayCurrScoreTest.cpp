@@ -118,7 +118,7 @@ TEST_F(CurrScoreTest, FadesOutAtResultBegin) {
     EXPECT_FLOAT_EQ(label->color.a, 0.0f);
 }
 
-TEST(WorldCanvasTest, StaysOnTheCamerasLineOfSightAlongTheRow) {
+TEST(WorldCanvasTest, StaysOnTheCamerasLineOfSightAndFacesIt) {
     engine::Engine e{scenery_kit::Config()};
     engine::GameObject& cam = e.CreateObject("Camera");
     cam.AddComponent<ZuTDCamera>();
@@ -133,6 +133,10 @@ TEST(WorldCanvasTest, StaysOnTheCamerasLineOfSightAlongTheRow) {
         EXPECT_NEAR(canvasObj.transform().position().x, camX + 21.0f, 1e-4f);
         EXPECT_FLOAT_EQ(canvasObj.transform().position().y, 5.0f);
         EXPECT_FLOAT_EQ(canvasObj.transform().position().z, 6.0f);
+        // The text's plane is square to the line of sight: its normal is the camera's forward.
+        const glm::vec3 normal = canvasObj.transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 forward = cam.transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        EXPECT_NEAR(glm::dot(normal, forward), 1.0f, 1e-5f);
     }
 }
 

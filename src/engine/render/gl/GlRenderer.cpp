@@ -453,17 +453,30 @@ void GlRenderer::AppendText(const Item& item) {
         startX = -width;
     // Digits sit centred on the object's origin.
     const float lift = font_.digitHeight() * 0.5f;
-    const glm::vec4 shadow(0.0f, 0.0f, 0.0f, 0.22f * label.color.a);
-    for (int pass = 0; pass < 2; ++pass) {
-        const float shift = pass == 0 ? font_.pixelHeight() * 0.035f : 0.0f;
-        const glm::vec4 color = pass == 0 ? shadow : label.color;
+    // Text in the world stands over whatever the scene puts behind it, from the sea's dark
+    // greens to the horizon's white glow, so it is drawn over a dark outline (eight offsets
+    // round the glyphs) and a soft drop shadow, all fading with the text itself.
+    constexpr float kRing = 0.04f, kDiag = 0.7071f * kRing, kDrop = 0.06f;
+    constexpr glm::vec2 kOffsets[] = {
+        {kDrop, kDrop}, {kRing, 0.0f},   {-kRing, 0.0f},  {0.0f, kRing},    {0.0f, -kRing},
+        {kDiag, kDiag}, {-kDiag, kDiag}, {kDiag, -kDiag}, {-kDiag, -kDiag}, {0.0f, 0.0f}};
+    constexpr int kPasses = static_cast<int>(sizeof(kOffsets) / sizeof(kOffsets[0]));
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const bool main = pass == kPasses - 1;
+        const float alpha = pass == 0 ? 0.3f : 0.45f;
+        const glm::vec4 color =
+            main ? label.color : glm::vec4(0.0f, 0.0f, 0.0f, alpha * label.color.a);
+        const float shiftX = kOffsets[pass].x * font_.pixelHeight();
+        const float shiftY = kOffsets[pass].y * font_.pixelHeight();
         float x = 0.0f;
         GlFontAtlas::Quad q{};
         for (char ch : text) {
             if (!font_.Glyph(static_cast<unsigned char>(ch), &x, &q) || q.x1 <= q.x0)
                 continue;
-            const float x0 = (startX + q.x0 + shift) * scale, x1 = (startX + q.x1 + shift) * scale;
-            const float y0 = (-q.y0 - lift - shift) * scale, y1 = (-q.y1 - lift - shift) * scale;
+            const float x0 = (startX + q.x0 + shiftX) * scale;
+            const float x1 = (startX + q.x1 + shiftX) * scale;
+            const float y0 = (-q.y0 - lift - shiftY) * scale;
+            const float y1 = (-q.y1 - lift - shiftY) * scale;
             const auto base = static_cast<uint32_t>(vertices_.size());
             auto at = [&item](float lx, float ly) {
                 return glm::vec3(item.model * glm::vec4(lx, ly, 0.0f, 1.0f));
