@@ -8,6 +8,7 @@
 #include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -88,6 +89,13 @@ class NetworkGameServicesTest : public ::testing::Test {
         return p.request;
     }
     HttpResponse Token(const std::string& token = "t1") { return Answer(200, {{"token", token}}); }
+    // Signs in through a first call, so the next calls go straight out.
+    void SignInFirst() {
+        services->LoadAchievements({});
+        Frames(1);
+        Reply(Token());
+        Reply(Answer(200, {{"achievements", json::array()}}));
+    }
     json Outbox() {
         return json::parse(std::ifstream(data / platform::NetworkGameServicesOptions::kOutboxFile));
     }
@@ -276,3 +284,178 @@ TEST_F(NetworkGameServicesTest, LoadsGiveRanksOrAnErrorWithoutScores) {
 }
 
 }  // namespace
+
+// What a server (or whatever answers in its place: a captive portal, a broken proxy) sends is
+// taken only when it has the shape the server gives; anything else is a failed load, so the
+// game keeps what it showed and never takes a bad rank or score into its saved best.
+TEST_F(NetworkGameServicesTest, MalformedBoardAnswersFailTheLoad) {
+    const json bob = {{"rank", 1}, {"playerId", "p:bob"}, {"name", "Bob"}, {"score", 90}};
+    auto with = [&bob](const char* key, json value) {
+        json row = bob;
+        row[key] = std::move(value);
+        return json{{"top", {row}}};
+    };
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"not JSON", "<html>sign in to the wifi</html>"},
+        {"a list", "[1, 2]"},
+        {"top not a list", R"({"top": {"rank": 1}})"},
+        {"a row not an object", R"({"top": [1]})"},
+        {"player id a number", with("playerId", 5).dump()},
+        {"player id not an id", with("playerId", "p bob\n").dump()},
+        {"name a number", with("name", 7).dump()},
+        {"score as text", with("score", "90").dump()},
+        {"negative score", with("score", -5).dump()},
+        {"fractional score", with("score", 1.5).dump()},
+        {"score past any integer", with("score", 1e300).dump()},
+        {"rank zero", with("rank", 0).dump()},
+        {"rank as text", with("rank", "1").dump()},
+        {"own entry as text", json{{"top", {bob}}, {"me", "first"}}.dump()},
+        {"own score as text", json{{"top", {bob}}, {"me", {{"rank", 1}, {"score", "4"}}}}.dump()},
+        {"own rank missing", json{{"top", {bob}}, {"me", {{"score", 4}}}}.dump()},
+    };
+    SignInFirst();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<platform::LeaderboardLoadResult> results;
+        services->LoadScores(
+            {"board", platform::LeaderboardUserScope::Global, platform::LeaderboardTimeScope::Week,
+             4},
+            [&results](const platform::LeaderboardLoadResult& r) { results.push_back(r); });
+        Frames(1);
+        HttpResponse r;
+        r.status = 200;
+        r.body = c.body;
+        EXPECT_NO_THROW(Reply(r));
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].scores);
+        EXPECT_FALSE(results[0].localPlayerScore);
+        EXPECT_NE(results[0].error.find("malformed"), std::string::npos) << results[0].error;
+    }
+}
+
+// Within a well-formed answer: no more rows than asked for, and a name that breaks the name
+// rule (a line break, a control character) is shown as no name rather than drawn.
+TEST_F(NetworkGameServicesTest, BoardAnswersGiveAtMostTheRowsAskedForWithSafeNames) {
+    json rows = json::array();
+    for (int i = 1; i <= 50; ++i)
+        rows.push_back({{"rank", i},
+                        {"playerId", "p:" + std::to_string(i)},
+                        {"name", i == 2 ? "two\nlines" : "P" + std::to_string(i)},
+                        {"score", 1000 - i}});
+    std::vector<platform::LeaderboardLoadResult> results;
+    services->LoadScores(
+        {"board", platform::LeaderboardUserScope::Global, platform::LeaderboardTimeScope::Week, 4},
+        [&results](const platform::LeaderboardLoadResult& r) { results.push_back(r); });
+    Frames(1);
+    Reply(Token());
+    Reply(Answer(200, {{"top", rows}, {"me", nullptr}}));
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0].scores);
+    ASSERT_EQ(results[0].scores->size(), 4u);
+    EXPECT_EQ((*results[0].scores)[0].player.alias, "P1");
+    EXPECT_EQ((*results[0].scores)[1].player.alias, "");
+    EXPECT_EQ((*results[0].scores)[3].value, 996);
+    EXPECT_FALSE(results[0].localPlayerScore);
+}
+
+TEST_F(NetworkGameServicesTest, MalformedAchievementAnswersFailTheLoad) {
+    const json one = {{"id", "a.one"}, {"percent", 40.0}, {"completed", false}};
+    auto with = [&one](const char* key, json value) {
+        json a = one;
+        a[key] = std::move(value);
+        return json{{"achievements", {a}}};
+    };
+    const struct {
+        const char* name;
+        std::string body;
+        std::optional<double> percent;  // the percent taken, when the answer is taken
+    } cases[] = {
+        {"well formed", with("percent", 40.0).dump(), 40.0},
+        {"percent above 100", with("percent", 250).dump(), 100.0},
+        {"not JSON", "oops", std::nullopt},
+        {"an entry not an object", R"({"achievements": ["a.one"]})", std::nullopt},
+        {"id a number", with("id", 3).dump(), std::nullopt},
+        {"percent as text", with("percent", "40").dump(), std::nullopt},
+        {"completed a number", with("completed", 1).dump(), std::nullopt},
+    };
+    SignInFirst();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::optional<std::vector<platform::Achievement>>> results;
+        services->LoadAchievements(
+            [&results](const std::optional<std::vector<platform::Achievement>>& list) {
+                results.push_back(list);
+            });
+        Frames(1);
+        HttpResponse r;
+        r.status = 200;
+        r.body = c.body;
+        EXPECT_NO_THROW(Reply(r));
+        ASSERT_EQ(results.size(), 1u);
+        ASSERT_EQ(results[0].has_value(), c.percent.has_value());
+        if (c.percent) {
+            ASSERT_EQ(results[0]->size(), 1u);
+            EXPECT_EQ((*results[0])[0].percentComplete, *c.percent);
+        }
+    }
+}
+
+// An outbox or player file damaged on the device (a bad disk, a hand edit) never stops the
+// game: entries that cannot be sent are dropped, the others go as before.
+TEST_F(NetworkGameServicesTest, DamagedOutboxEntriesAreDroppedAndTheRestSent) {
+    services.reset();
+    const json good = {{"kind", "score"}, {"board", "board"}, {"score", 12}, {"reportId", "r1.x"}};
+    auto with = [&good](const char* key, json value) {
+        json e = good;
+        e[key] = std::move(value);
+        return e;
+    };
+    const json reports = {
+        with("score", "12"),
+        with("board", 5),
+        with("board", "a/../b?c"),
+        with("kind", 1),
+        with("reportId", json::array()),
+        {{"kind", "achievement"}, {"id", "a.one"}, {"percent", "x"}, {"reportId", "r2.x"}},
+        good,
+        {{"kind", "achievement"}, {"id", "a.one"}, {"percent", 100.0}, {"reportId", "r3.x"}},
+    };
+    std::ofstream(data / platform::NetworkGameServicesOptions::kOutboxFile)
+        << json{{"next", "many"}, {"reports", reports}}.dump();
+    ASSERT_NO_THROW(Start());
+    Frames(1);
+    EXPECT_EQ(services->outboxSize(), 2u);
+    Reply(Token());
+    const HttpRequest score = Reply(Answer(200));
+    EXPECT_EQ(score.path, "/v1/boards/board/scores");
+    EXPECT_EQ(json::parse(score.body), (json{{"score", 12}, {"reportId", "r1.x"}}));
+    const HttpRequest achievement = Reply(Answer(200));
+    EXPECT_EQ(achievement.path, "/v1/achievements/a.one");
+    EXPECT_EQ(services->outboxSize(), 0u);
+}
+
+TEST_F(NetworkGameServicesTest, APlayerFileTheServerWouldRefuseMakesANewPlayer) {
+    const struct {
+        const char* name;
+        json file;
+    } cases[] = {
+        {"id not an id", {{"playerId", "p ada\r\n"}, {"secret", std::string(48, 'a')}}},
+        {"secret too short", {{"playerId", "p:ada"}, {"secret", "abc"}}},
+        {"secret with a quote", {{"playerId", "p:ada"}, {"secret", std::string(47, 'a') + "\""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.name);
+        services.reset();
+        std::ofstream(data / platform::NetworkGameServicesOptions::kPlayerFile) << c.file.dump();
+        Start(c.name);
+        services->ReportScore("board", 1, {}, {});
+        Frames(1);
+        const json signin = json::parse(Reply(Token()).body);
+        EXPECT_NE(signin["playerId"], c.file["playerId"]);
+        EXPECT_EQ(signin["secret"].get<std::string>().size(), 48u);
+    }
+}

@@ -4,13 +4,18 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
 
 namespace platform {
 
 namespace {
 
 size_t Append(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
+    auto* body = static_cast<std::string*>(out);
+    // Taking fewer bytes than given makes libcurl stop the transfer.
+    if (body->size() + size * count > CurlTransport::kMaxAnswerBytes)
+        return 0;
+    body->append(data, size * count);
     return size * count;
 }
 
@@ -115,7 +120,10 @@ HttpResponse CurlTransport::Perform(void* handle, const HttpRequest& request) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
     } else {
-        response.error = curl_easy_strerror(code);
+        response.error =
+            code == CURLE_WRITE_ERROR
+                ? "the answer is larger than " + std::to_string(kMaxAnswerBytes / 1024) + " KiB"
+                : std::string(curl_easy_strerror(code));
         response.body.clear();
     }
     curl_slist_free_all(headers);

@@ -1,7 +1,8 @@
 // CurlTransport: HTTP through libcurl on one worker thread of its own, so the game's frames
 // never wait on the network. Requests go out one at a time in the order sent; completions are
 // called on the worker thread. Destroying the transport abandons requests not yet started and
-// waits for the one under way (bounded by the timeouts below).
+// waits for the one under way (bounded by the timeouts below). An answer larger than
+// kMaxAnswerBytes is cut off and counts as no answer.
 #pragma once
 
 #include <condition_variable>
@@ -18,6 +19,8 @@ class CurlTransport : public HttpTransport {
   public:
     static constexpr long kConnectTimeoutSeconds = 5;
     static constexpr long kTimeoutSeconds = 15;
+    // The largest answer taken: the server's are a few KiB; a larger one is not its answer.
+    static constexpr size_t kMaxAnswerBytes = 1 << 20;
 
     explicit CurlTransport(std::string baseUrl);
     ~CurlTransport() override;

@@ -8,6 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/routine/Waits.h"
+#include "platform/gameservices/PlayerName.h"
+#include "platform/gameservices/ServiceId.h"
 #include "platform/store/AtomicFile.h"
 
 namespace platform {
@@ -51,6 +53,68 @@ bool IsTransient(const HttpResponse& r) {
 std::string UrlPart(const std::string& id) {
     // Ids hold only letters, digits and ". _ - :", all safe in a path as they stand.
     return id;
+}
+
+// The highest score or rank taken from an answer: whole numbers a JSON number holds exactly.
+constexpr int64_t kMostWhole = int64_t{1} << 53;
+
+// `o[key]` as a whole number from `least` to kMostWhole; nullopt for anything else (text, a
+// fraction, a number past the range, missing). `o` must be an object.
+std::optional<int64_t> Whole(const json& o, const char* key, int64_t least) {
+    const auto it = o.find(key);
+    if (it == o.end() || !it->is_number_integer())
+        return std::nullopt;
+    if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(kMostWhole))
+        return std::nullopt;
+    const int64_t v = it->get<int64_t>();
+    return v >= least && v <= kMostWhole ? std::optional<int64_t>(v) : std::nullopt;
+}
+
+bool IsId(const json& v) {
+    return v.is_string() && ServiceId::Check(v.get<std::string>(), "id").empty();
+}
+
+// One row of a board answer, or nullopt when it is not the server's shape. A name that breaks
+// the name rule is shown as none rather than drawn.
+std::optional<LeaderboardScore> BoardRow(const json& row) {
+    if (!row.is_object() || !IsId(row.value("playerId", json())) ||
+        !row.value("name", json()).is_string())
+        return std::nullopt;
+    const auto score = Whole(row, "score", 0);
+    const auto rank = Whole(row, "rank", 1);
+    if (!score || !rank)
+        return std::nullopt;
+    LeaderboardScore s;
+    s.player.id = row["playerId"].get<std::string>();
+    const std::string name = row["name"].get<std::string>();
+    if (PlayerName::Find(name) == PlayerName::Fault::None)
+        s.player.alias = name;
+    s.value = *score;
+    s.rank = *rank;
+    return s;
+}
+
+// An outbox entry this version can send: a score or an achievement with sound ids.
+bool IsSendable(const json& e) {
+    if (!e.is_object() || !IsId(e.value("reportId", json())))
+        return false;
+    const json kind = e.value("kind", json());
+    if (kind == "score")
+        return IsId(e.value("board", json())) && e.value("score", json()).is_number_integer();
+    if (kind == "achievement")
+        return IsId(e.value("id", json())) && e.value("percent", json()).is_number();
+    return false;
+}
+
+// A device secret the server takes (docs/server.md): 32 to 128 letters, digits, - or _.
+bool IsDeviceSecret(const json& v) {
+    if (!v.is_string())
+        return false;
+    const std::string s = v.get<std::string>();
+    return s.size() >= 32 && s.size() <= 128 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_';
+           });
 }
 
 }  // namespace
@@ -179,8 +243,9 @@ void NetworkGameServices::LoadIdentity() {
     const std::string path = (options_.dataDir / NetworkGameServicesOptions::kPlayerFile).string();
     if (auto text = AtomicFile::ReadAll(path)) {
         const json j = json::parse(*text, nullptr, false);
-        if (j.is_object() && j.value("playerId", json()).is_string() &&
-            j.value("secret", json()).is_string()) {
+        // An id or secret the server would refuse would keep every report waiting forever.
+        if (j.is_object() && IsId(j.value("playerId", json())) &&
+            IsDeviceSecret(j.value("secret", json()))) {
             playerId_ = j["playerId"].get<std::string>();
             secret_ = j["secret"].get<std::string>();
             return;
@@ -247,32 +312,44 @@ void NetworkGameServices::LoadScores(const Leaderboard& board,
     job.request.path = fmt::format("/v1/boards/{}?scope={}&top={}", UrlPart(board.id),
                                    board.timeScope == LeaderboardTimeScope::Week ? "week" : "all",
                                    std::max(1, board.maxResults));
-    job.done = [this, done = std::move(done)](const HttpResponse& r) {
+    const size_t most = static_cast<size_t>(std::max(1, board.maxResults));
+    job.done = [this, most, done = std::move(done)](const HttpResponse& r) {
         LeaderboardLoadResult result;
-        const json body = json::parse(r.body, nullptr, false);
-        if (r.status != 200 || !body.is_object() || !body.value("top", json()).is_array()) {
-            result.error = r.status == 200 ? "the game service's answer is malformed" : ReasonOf(r);
+        auto fail = [&result, &done](std::string why) {
+            result.error = std::move(why);
             if (done)
                 done(result);
-            return;
-        }
+        };
+        const json body = json::parse(r.body, nullptr, false);
+        if (r.status != 200)
+            return fail(ReasonOf(r));
+        constexpr const char* kMalformed = "the game service's answer is malformed";
+        if (!body.is_object() || !body.value("top", json()).is_array())
+            return fail(kMalformed);
+        // The whole answer or nothing: a bad row makes the rest doubtful too.
         std::vector<LeaderboardScore> scores;
         for (const json& row : body["top"]) {
-            LeaderboardScore s;
-            s.player.id = row.value("playerId", "");
-            s.player.alias = row.value("name", "");
-            s.value = row.value("score", int64_t{0});
-            s.rank = row.value("rank", int64_t{0});
-            scores.push_back(std::move(s));
+            std::optional<LeaderboardScore> s = BoardRow(row);
+            if (!s)
+                return fail(kMalformed);
+            if (scores.size() < most)
+                scores.push_back(std::move(*s));
         }
-        result.scores = std::move(scores);
-        if (body.value("me", json()).is_object()) {
+        const json me = body.value("me", json());
+        if (me.is_object()) {
+            const auto score = Whole(me, "score", 0);
+            const auto rank = Whole(me, "rank", 1);
+            if (!score || !rank)
+                return fail(kMalformed);
             LeaderboardScore own;
             own.player = {playerId_, options_.localPlayerAlias};
-            own.value = body["me"].value("score", int64_t{0});
-            own.rank = body["me"].value("rank", int64_t{0});
+            own.value = *score;
+            own.rank = *rank;
             result.localPlayerScore = own;
+        } else if (!me.is_null()) {
+            return fail(kMalformed);
         }
+        result.scores = std::move(scores);
         if (done)
             done(result);
     };
@@ -303,10 +380,17 @@ void NetworkGameServices::LoadOutbox() {
         engine_.log().Warning("{}: unreadable; its reports are lost", path);
         return;
     }
-    nextReport_ = std::max<int64_t>(1, j.value("next", int64_t{1}));
-    for (const json& entry : j["reports"])
-        if (entry.is_object())
+    // Each id carries the launch's tag, so a lost count cannot repeat an id sent before.
+    nextReport_ = Whole(j, "next", 1).value_or(1);
+    size_t dropped = 0;
+    for (const json& entry : j["reports"]) {
+        if (IsSendable(entry))
             outbox_.push_back({entry, {}});
+        else
+            ++dropped;
+    }
+    if (dropped > 0)
+        engine_.log().Warning("{}: {} damaged reports dropped", path, dropped);
 }
 
 void NetworkGameServices::SaveOutbox() {
@@ -443,9 +527,17 @@ void NetworkGameServices::LoadAchievements(
             return;
         }
         std::vector<Achievement> list;
-        for (const json& a : body["achievements"])
-            list.push_back(
-                {a.value("id", ""), a.value("completed", false), a.value("percent", 0.0)});
+        for (const json& a : body["achievements"]) {
+            const json completed = a.is_object() ? a.value("completed", json(false)) : json();
+            if (!a.is_object() || !IsId(a.value("id", json())) ||
+                !a.value("percent", json()).is_number() || !completed.is_boolean()) {
+                if (done)
+                    done(std::nullopt);
+                return;
+            }
+            list.push_back({a["id"].get<std::string>(), completed.get<bool>(),
+                            std::clamp(a["percent"].get<double>(), 0.0, 100.0)});
+        }
         if (done)
             done(list);
     };
