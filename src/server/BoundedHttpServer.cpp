@@ -114,29 +114,25 @@ class ConnectionStream : public httplib::Stream {
     void BeginRequest() {
         readBy_ = Clock::now() + limits_.read;
         writing_ = false;
+        requestBytes_ = 0;
     }
     // Whether a deadline has passed: the client is too slow to be kept.
     bool TimedOut() const { return timedOut_; }
+    // Whether the request went past `requestBytes`: the rest of it is not read.
+    bool TooLarge() const { return tooLarge_; }
 
     bool is_readable() const override { return begin_ < end_ || Wait(POLLIN, readBy_); }
     bool is_writable() const override { return Wait(POLLOUT, WriteDeadline()); }
 
     ssize_t read(char* ptr, size_t size) override {
-        if (begin_ == end_) {
-            if (!Wait(POLLIN, readBy_))
-                return -1;
-            if (size >= sizeof buffer_)
-                return Receive(ptr, size);
-            const ssize_t n = Receive(buffer_, sizeof buffer_);
-            if (n <= 0)
-                return n;
-            begin_ = 0;
-            end_ = static_cast<size_t>(n);
+        if (requestBytes_ >= limits_.requestBytes) {
+            tooLarge_ = true;
+            return -1;
         }
-        const size_t n = std::min(size, end_ - begin_);
-        std::memcpy(ptr, buffer_ + begin_, n);
-        begin_ += n;
-        return static_cast<ssize_t>(n);
+        const ssize_t n = Buffered(ptr, std::min(size, limits_.requestBytes - requestBytes_));
+        if (n > 0)
+            requestBytes_ += static_cast<size_t>(n);
+        return n;
     }
 
     ssize_t write(const char* ptr, size_t size) override {
@@ -176,6 +172,23 @@ class ConnectionStream : public httplib::Stream {
     socket_t socket() const override { return fd_; }
 
   private:
+    ssize_t Buffered(char* ptr, size_t size) {
+        if (begin_ == end_) {
+            if (!Wait(POLLIN, readBy_))
+                return -1;
+            if (size >= sizeof buffer_)
+                return Receive(ptr, size);
+            const ssize_t n = Receive(buffer_, sizeof buffer_);
+            if (n <= 0)
+                return n;
+            begin_ = 0;
+            end_ = static_cast<size_t>(n);
+        }
+        const size_t n = std::min(size, end_ - begin_);
+        std::memcpy(ptr, buffer_ + begin_, n);
+        begin_ += n;
+        return static_cast<ssize_t>(n);
+    }
     Clock::time_point WriteDeadline() const {
         return writing_ ? writeBy_ : Clock::now() + limits_.write;
     }
@@ -219,6 +232,8 @@ class ConnectionStream : public httplib::Stream {
     Clock::time_point writeBy_ = Clock::now();
     bool writing_ = false;
     mutable bool timedOut_ = false;
+    size_t requestBytes_ = 0;  // read of the request under way
+    bool tooLarge_ = false;
     char buffer_[4096];
     size_t begin_ = 0, end_ = 0;
 };
@@ -242,9 +257,17 @@ bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
         stream.BeginRequest();
         bool closed = false;
         const bool last = served + 1 == limits_.keepAliveRequests;
-        ok = process_request(stream, last, closed, nullptr);
-        // A request that ran out of time was answered 400 at best; its client goes.
-        if (!ok || closed || stream.TimedOut())
+        ok = process_request(stream, last, closed, [](httplib::Request& req) {
+            // Several ranges could name a whole file many times over in one answer; serving
+            // the file once instead is allowed for any range request.
+            if (req.ranges.size() > 1) {
+                req.ranges.clear();
+                req.headers.erase("Range");
+            }
+        });
+        // A request that ran out of time or past its size was answered 400 at best; its
+        // client goes.
+        if (!ok || closed || stream.TimedOut() || stream.TooLarge())
             break;
     }
     ::shutdown(sock, SHUT_RDWR);

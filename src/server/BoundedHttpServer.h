@@ -4,8 +4,10 @@
 // while another connection is waiting for a thread), a request must arrive whole within
 // `readTimeoutSeconds` of its first byte and its answer be taken within `writeTimeoutSeconds`
 // (more for a large one, at 16 KiB a second), however slowly the bytes trickle, and a
-// connection closes after `keepAliveRequests` requests. Connections beyond the pool wait in arrival
-// order for a thread.
+// connection closes after `keepAliveRequests` requests. A request larger than `requestBytes` is
+// refused and its connection closed. A request for several byte ranges gets the whole file, so
+// a small request cannot ask for a file many times over. Connections beyond the pool wait in
+// arrival order for a thread.
 //
 //   BoundedHttpServer http(BoundedHttpServer::Limits{...});
 //   http.Get(...); http.bind_to_any_port(host); http.listen_after_bind();
@@ -26,6 +28,9 @@ class BoundedHttpServer : public httplib::Server {
         int keepAliveRequests = 100;
         std::chrono::milliseconds read{5000};
         std::chrono::milliseconds write{5000};
+        // The most a request may send, line, headers and body: httplib bounds each line but
+        // not their number, and keeps every header in memory.
+        size_t requestBytes = 128 * 1024;
     };
     // An idle connection gives its thread up after this long once another connection waits:
     // long enough for a request already under way over a slow link.

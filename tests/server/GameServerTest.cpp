@@ -682,3 +682,100 @@ TEST_F(GameServerTest, IdleAndSlowConnectionsDoNotHoldTheWorkers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sends `request` whole (or until the server stops taking it) and returns what came back, up to
+// the server closing the connection.
+std::string Exchange(int port, const std::string& request) {
+    Connection c(port);
+    if (c.fd < 0)
+        return {};
+    timeval timeout{60, 0};
+    ::setsockopt(c.fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(c.fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    for (size_t at = 0; at < request.size();) {
+        const ssize_t n = ::send(c.fd, request.data() + at, request.size() - at, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;  // the server hung up: its answer, if any, is waiting
+        at += static_cast<size_t>(n);
+    }
+    std::string answer;
+    char buf[4096];
+    for (ssize_t n; (n = ::recv(c.fd, buf, sizeof buf, 0)) > 0;)
+        answer.append(buf, static_cast<size_t>(n));
+    return answer;
+}
+
+int StatusOf(const std::string& answer) {
+    return answer.size() > 12 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+}  // namespace
+
+// httplib bounds each header line but not their number and keeps them all in memory: a request
+// of endless short header lines (within the read deadline) would grow the server without end.
+TEST_F(GameServerTest, ARequestPastItsSizeIsRefusedUnread) {
+    StopServer();
+    // The read deadline out of the way: only the size may stop a request.
+    StartServer({}, [](server::ServerSettings& s) { s.readTimeoutSeconds = 300; });
+    const struct {
+        const char* name;
+        size_t headerBytes;
+        bool answered;
+    } kCases[] = {
+        {"headers of 20 KiB", 20 * 1024, true},
+        {"headers of 8 MiB", 8 << 20, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string request = "GET /v1/health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+        for (int i = 0; request.size() < c.headerBytes; ++i)
+            request += "X-Pad-" + std::to_string(i) + ": v\r\n";
+        request += "\r\n";
+        const std::string answer = Exchange(port_, request);
+        if (c.answered)
+            EXPECT_EQ(StatusOf(answer), 200) << answer.substr(0, 200);
+        else
+            EXPECT_NE(StatusOf(answer), 200) << answer.substr(0, 200);
+    }
+    // The server goes on answering.
+    EXPECT_EQ(Call("GET", "/v1/health").status, 200);
+}
+
+// A request naming many ranges of a file would get the file once per range in one answer, built
+// whole in memory: a header of a few KiB could ask for gigabytes.
+TEST_F(GameServerTest, ManyRangesOfAFileGetTheFileOnce) {
+    const fs::path web = dir_ / "web";
+    fs::create_directories(web);
+    const std::string file(64 * 1024, 'q');
+    std::ofstream(web / "game.wasm", std::ios::binary) << file;
+    StopServer();
+    StartServer({}, [&web](server::ServerSettings& s) { s.webDir = web.string(); });
+    std::string many = "bytes=0-";
+    for (int i = 0; i < 200; ++i)
+        many += ",0-";
+    const struct {
+        const char* name;
+        std::string range;
+        int status;
+        size_t bytes;
+    } kCases[] = {
+        {"no range", "", 200, file.size()},
+        {"one range", "bytes=0-99", 206, 100},
+        {"two ranges", "bytes=0-9,20-29", 200, file.size()},
+        {"the whole file 201 times", many, 200, file.size()},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        httplib::Client client("127.0.0.1", port_);
+        client.set_read_timeout(60);
+        httplib::Headers headers;
+        if (!c.range.empty())
+            headers.emplace("Range", c.range);
+        httplib::Result r = client.Get("/game.wasm", headers);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, c.status);
+        EXPECT_EQ(r->body.size(), c.bytes);
+    }
+}
