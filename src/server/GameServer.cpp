@@ -31,6 +31,9 @@ constexpr size_t kMinDeviceSecret = 32;
 constexpr size_t kMaxDeviceSecret = 128;
 // A report id is remembered this long: longer than any client keeps a report queued.
 constexpr int64_t kReportIdSeconds = 30 * 86400;
+// A report id's mark: seen and its change under way, then applied ("1", as it always was).
+constexpr const char* kReportUnderWay = "applying";
+constexpr const char* kReportApplied = "1";
 // A weekly board is kept this long past its week, for late readers of the old week.
 constexpr int64_t kWeekGraceSeconds = 3600;
 
@@ -418,13 +421,18 @@ void GameServer::ReportScore(Call& call) {
                            "at most " + std::to_string(settings_.reportsPerMinute) +
                                " reports a minute; try again later");
     }
+    // A report id is marked under way before the boards change and applied after, so a report
+    // whose change failed half way (the store lost) is applied when it is sent again instead of
+    // being taken for a duplicate and lost. Applying it twice keeps a best a best.
     bool duplicate = false;
-    if (!reportId.empty()) {
-        RedisResult mark = redis_->Run({"SET", player + ":report:" + reportId, "1", "NX", "EX",
-                                        std::to_string(kReportIdSeconds)});
-        if (!mark.ok)
-            return call.Unavailable(mark.error);
-        duplicate = mark.replies[0].IsNil();
+    const std::string mark = reportId.empty() ? std::string() : player + ":report:" + reportId;
+    if (!mark.empty()) {
+        RedisResult seen = redis_->Run(
+            {{"SET", mark, kReportUnderWay, "NX", "EX", std::to_string(kReportIdSeconds)},
+             {"GET", mark}});
+        if (!seen.ok)
+            return call.Unavailable(seen.error);
+        duplicate = seen.replies[0].IsNil() && seen.replies[1].text != kReportUnderWay;
     }
     const int64_t weekStart = ServerWeek::StartOf(now);
     const std::string all = BoardKey(board);
@@ -447,6 +455,12 @@ void GameServer::ReportScore(Call& call) {
     RedisResult r = redis_->Run(commands);
     if (!r.ok)
         return call.Unavailable(r.error);
+    if (!mark.empty() && !duplicate) {
+        // The boards have it. Should this fail, a resend applies the report again: no harm.
+        if (RedisResult done = redis_->Run({"SET", mark, kReportApplied, "XX", "KEEPTTL"});
+            !done.ok)
+            std::fprintf(stderr, "quillbop-server: redis: %s\n", done.error.c_str());
+    }
     auto entry = [&r, first](size_t i) -> json {
         const RedisValue& s = r.replies[first + i];
         const RedisValue& rank = r.replies[first + i + 1];

@@ -779,3 +779,28 @@ TEST_F(GameServerTest, ManyRangesOfAFileGetTheFileOnce) {
         EXPECT_EQ(r->body.size(), c.bytes);
     }
 }
+
+// A report whose boards could not be changed (the store refused half way) was answered 503, so
+// its game sends it again with the same report id: it must then be applied, not be taken for a
+// duplicate of itself and lost.
+TEST_F(GameServerTest, AReportThatFailedHalfWayIsAppliedWhenSentAgain) {
+    const std::string ada = SignIn("p:ada", "Ada");
+    const json id = {{"reportId", "r-9"}};
+    // The store takes the report id but refuses the boards' change.
+    ASSERT_EQ(redis_->Cli("ACL SETUSER default -zadd"), "OK");
+    EXPECT_EQ(Report(ada, 70, id).status, 503);
+    ASSERT_EQ(redis_->Cli("ACL SETUSER default +zadd"), "OK");
+    Reply again = Report(ada, 70, id);
+    ASSERT_EQ(again.status, 200);
+    EXPECT_FALSE(again.body["duplicate"].get<bool>());
+    EXPECT_EQ(again.body["allTime"], (json{{"score", 70}, {"rank", 1}}));
+    EXPECT_EQ(again.body["week"], (json{{"score", 70}, {"rank", 1}}));
+    // Applied now: a third send is the duplicate.
+    Reply third = Report(ada, 70, id);
+    EXPECT_TRUE(third.body["duplicate"].get<bool>());
+    EXPECT_EQ(Board(ada, "all").body["me"]["score"], 70);
+    // A mark of before this change (always "1") still means applied.
+    ASSERT_EQ(redis_->Cli("SET 'qb:player:{p:ada}:report:r-old' 1 EX 60"), "OK");
+    EXPECT_TRUE(Report(ada, 90, {{"reportId", "r-old"}}).body["duplicate"].get<bool>());
+    EXPECT_EQ(Board(ada, "all").body["me"]["score"], 70);
+}
