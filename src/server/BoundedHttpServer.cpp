@@ -24,21 +24,36 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// Set while the accepting thread runs a connection's job itself, to refuse it.
+thread_local bool refusing = false;
+
 // A fixed set of threads taking connections in arrival order, counting those still waiting
-// so that idle connections know when to make way.
+// so that idle connections know when to make way. A connection beyond `queued` waiting ones
+// is not kept: its job runs at once on the accepting thread, marked to be refused.
 class WorkerPool : public httplib::TaskQueue {
   public:
-    WorkerPool(int threads, std::atomic<int>& waiting) : waiting_(waiting) {
+    WorkerPool(int threads, int queued, std::atomic<int>& waiting)
+        : waiting_(waiting), queued_(static_cast<size_t>(queued)) {
         for (int i = 0; i < threads; ++i)
             threads_.emplace_back([this] { Work(); });
     }
     void enqueue(std::function<void()> fn) override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back(std::move(fn));
-            ++waiting_;
+            if (jobs_.size() < queued_) {
+                jobs_.push_back(std::move(fn));
+                ++waiting_;
+                fn = nullptr;
+            }
         }
-        ready_.notify_one();
+        if (!fn) {
+            ready_.notify_one();
+            return;
+        }
+        // httplib's job is the connection's process_and_close_socket, which sees the mark.
+        refusing = true;
+        fn();
+        refusing = false;
     }
     void shutdown() override {
         {
@@ -78,6 +93,7 @@ class WorkerPool : public httplib::TaskQueue {
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    const size_t queued_;
 };
 
 // One connection's socket with deadlines for a whole request and a whole answer rather than
@@ -241,10 +257,33 @@ class ConnectionStream : public httplib::Stream {
 }  // namespace
 
 BoundedHttpServer::BoundedHttpServer(const Limits& limits) : limits_(limits) {
-    new_task_queue = [this] { return new WorkerPool(limits_.workerThreads, waiting_); };
+    new_task_queue = [this] {
+        return new WorkerPool(limits_.workerThreads, limits_.queuedConnections, waiting_);
+    };
+}
+
+void BoundedHttpServer::Refuse(socket_t sock) {
+    static constexpr char kBody[] =
+        R"({"error":"unavailable","reason":"the server is busy; try again later"})";
+    static const std::string kAnswer =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: " +
+        std::to_string(sizeof kBody - 1) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" +
+        kBody;
+    // A fresh socket's send buffer takes the answer whole; nothing here waits on the client.
+    ::send(sock, kAnswer.data(), kAnswer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(sock, SHUT_WR);
+    // Whatever of the request has come is read, so the close does not reset the answer away.
+    char sink[4096];
+    for (int i = 0; i < 16 && ::recv(sock, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+    }
+    ::close(sock);
 }
 
 bool BoundedHttpServer::process_and_close_socket(socket_t sock) {
+    if (refusing) {
+        Refuse(sock);
+        return false;
+    }
     // Answers are small: without this each one waits for the client's delayed acknowledgement.
     const int on = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

@@ -7,7 +7,8 @@
 // connection closes after `keepAliveRequests` requests. A request larger than `requestBytes` is
 // refused and its connection closed. A request for several byte ranges gets the whole file, so
 // a small request cannot ask for a file many times over. Connections beyond the pool wait in
-// arrival order for a thread.
+// arrival order for a thread, at most `queuedConnections` of them: one more is refused with a
+// 503 on the spot, without a thread.
 //
 //   BoundedHttpServer http(BoundedHttpServer::Limits{...});
 //   http.Get(...); http.bind_to_any_port(host); http.listen_after_bind();
@@ -31,6 +32,9 @@ class BoundedHttpServer : public httplib::Server {
         // The most a request may send, line, headers and body: httplib bounds each line but
         // not their number, and keeps every header in memory.
         size_t requestBytes = 128 * 1024;
+        // Accepted connections that may wait for a thread; the next one is answered 503 and
+        // closed at once, so a flood cannot pile up sockets (and run the process out of them).
+        int queuedConnections = 512;
     };
     // An idle connection gives its thread up after this long once another connection waits:
     // long enough for a request already under way over a slow link.
@@ -40,6 +44,8 @@ class BoundedHttpServer : public httplib::Server {
 
   private:
     bool process_and_close_socket(socket_t sock) override;
+    // Answers 503 and closes, without waiting on the client: the accepting thread runs it.
+    static void Refuse(socket_t sock);
 
     Limits limits_;
     std::atomic<int> waiting_{0};  // accepted connections not yet given a thread

@@ -122,6 +122,17 @@ const char* StatusReason(int status) {
     }
 }
 
+BoundedHttpServer::Limits LimitsOf(const ServerSettings& s) {
+    BoundedHttpServer::Limits limits;
+    limits.workerThreads = s.workerThreads;
+    limits.keepAlive = std::chrono::seconds(s.keepAliveSeconds);
+    limits.keepAliveRequests = s.keepAliveRequests;
+    limits.read = std::chrono::seconds(s.readTimeoutSeconds);
+    limits.write = std::chrono::seconds(s.writeTimeoutSeconds);
+    limits.queuedConnections = s.queuedConnections;
+    return limits;
+}
+
 }  // namespace
 
 // One request being answered: its parsed body, the signed-in player, and the way to refuse.
@@ -169,10 +180,7 @@ GameServer::GameServer(ServerSettings settings, Clock clock)
       signer_(std::make_unique<TokenSigner>(settings_.secret)),
       proxies_(
           TrustedProxies::Parse(settings_.trustedProxies, &proxyError_).value_or(TrustedProxies{})),
-      http_(std::make_unique<BoundedHttpServer>(BoundedHttpServer::Limits{
-          settings_.workerThreads, std::chrono::seconds(settings_.keepAliveSeconds),
-          settings_.keepAliveRequests, std::chrono::seconds(settings_.readTimeoutSeconds),
-          std::chrono::seconds(settings_.writeTimeoutSeconds)})) {
+      http_(std::make_unique<BoundedHttpServer>(LimitsOf(settings_))) {
     Route();
 }
 

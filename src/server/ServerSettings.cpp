@@ -24,7 +24,7 @@ const char* kUsage =
     "  --settings  JSON settings: secret, allowedOrigins, boards, achievements,\n"
     "              reportsPerMinute, signInsPerMinute, trustedProxies, workerThreads,\n"
     "              keepAliveSeconds, keepAliveRequests, readTimeoutSeconds,\n"
-    "              writeTimeoutSeconds (QUILLBOP_SERVER_SETTINGS)\n"
+    "              writeTimeoutSeconds, queuedConnections (QUILLBOP_SERVER_SETTINGS)\n"
     "  --web       serve the built browser game from DIR (QUILLBOP_WEB)\n"
     "  The token secret comes from the settings file or QUILLBOP_SERVER_SECRET (32+ bytes);\n"
     "  QUILLBOP_TRUSTED_PROXIES (addresses or CIDR ranges, comma-separated) stands for\n"
@@ -101,7 +101,8 @@ bool ServerSettings::ReadFile(const std::string& path, ServerSettings* s, std::s
                   {"keepAliveSeconds", &s->keepAliveSeconds},
                   {"keepAliveRequests", &s->keepAliveRequests},
                   {"readTimeoutSeconds", &s->readTimeoutSeconds},
-                  {"writeTimeoutSeconds", &s->writeTimeoutSeconds}};
+                  {"writeTimeoutSeconds", &s->writeTimeoutSeconds},
+                  {"queuedConnections", &s->queuedConnections}};
     for (const auto& w : kWhole) {
         if (!j.contains(w.key))
             continue;
@@ -188,7 +189,8 @@ std::string ServerSettings::Check() const {
                    {"keepAliveSeconds", keepAliveSeconds, 1, 300},
                    {"keepAliveRequests", keepAliveRequests, 1, 100000},
                    {"readTimeoutSeconds", readTimeoutSeconds, 1, 300},
-                   {"writeTimeoutSeconds", writeTimeoutSeconds, 1, 300}};
+                   {"writeTimeoutSeconds", writeTimeoutSeconds, 1, 300},
+                   {"queuedConnections", queuedConnections, 1, 100000}};
     for (const auto& b : kBounds)
         if (b.value < b.least || b.value > b.most)
             return std::string(b.name) + " must be from " + std::to_string(b.least) + " to " +

@@ -38,6 +38,7 @@ struct ServerSettings {
     int keepAliveRequests = 100;     // requests on one connection before the server closes it
     int readTimeoutSeconds = 5;      // a request's whole arrival, from its first byte
     int writeTimeoutSeconds = 5;     // an answer's whole delivery
+    int queuedConnections = 512;     // connections waiting for a thread; more are refused (503)
     int64_t maxScore = 999'999'999;  // exact in a sorted set's double score
     size_t maxBodyBytes = 4096;
     int64_t tokenSeconds = 30 * 86400;

@@ -528,7 +528,8 @@ TEST_F(GameServerTest, ProxiesAndConnectionLimitsComeFromTheSettings) {
         {"set",
          "{" + secret +
              R"(,"trustedProxies":["10.0.0.0/8","::1"],"workerThreads":4,"keepAliveSeconds":2,)"
-             R"("keepAliveRequests":7,"readTimeoutSeconds":3,"writeTimeoutSeconds":9})",
+             R"("keepAliveRequests":7,"readTimeoutSeconds":3,"writeTimeoutSeconds":9,)"
+             R"("queuedConnections":20})",
          "", ""},
         {"proxies not a list", "{" + secret + R"(,"trustedProxies":"10.0.0.1"})",
          "trustedProxies must be a list", ""},
@@ -544,6 +545,10 @@ TEST_F(GameServerTest, ProxiesAndConnectionLimitsComeFromTheSettings) {
          "keepAliveSeconds must be from 1 to 300"},
         {"no read time", "{" + secret + R"(,"readTimeoutSeconds":0})", "",
          "readTimeoutSeconds must be from 1 to 300"},
+        {"no queue", "{" + secret + R"(,"queuedConnections":0})", "",
+         "queuedConnections must be from 1 to 100000"},
+        {"queue as a fraction", "{" + secret + R"(,"queuedConnections":2.5})",
+         "queuedConnections must be a whole number", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -575,6 +580,7 @@ TEST_F(GameServerTest, ProxiesAndConnectionLimitsComeFromTheSettings) {
     EXPECT_EQ(s.keepAliveRequests, 7);
     EXPECT_EQ(s.readTimeoutSeconds, 3);
     EXPECT_EQ(s.writeTimeoutSeconds, 9);
+    EXPECT_EQ(s.queuedConnections, 20);
     const server::ServerSettings defaults;
     EXPECT_TRUE(defaults.trustedProxies.empty());
 
@@ -803,4 +809,63 @@ TEST_F(GameServerTest, AReportThatFailedHalfWayIsAppliedWhenSentAgain) {
     ASSERT_EQ(redis_->Cli("SET 'qb:player:{p:ada}:report:r-old' 1 EX 60"), "OK");
     EXPECT_TRUE(Report(ada, 90, {{"reportId", "r-old"}}).body["duplicate"].get<bool>());
     EXPECT_EQ(Board(ada, "all").body["me"]["score"], 70);
+}
+
+// Connections beyond the worker threads wait for one, but only so many: past the queue a
+// connection is answered 503 at once and closed, so a flood of connections cannot pile up open
+// sockets until the process has none left (for Redis, for the game's files, for new clients).
+TEST_F(GameServerTest, ConnectionsPastTheQueueAreRefusedAtOnce) {
+    StopServer();
+    StartServer({}, [](server::ServerSettings& s) {
+        s.workerThreads = 1;
+        s.queuedConnections = 1;
+        s.keepAliveSeconds = 300;
+        s.readTimeoutSeconds = 300;
+    });
+    // Each sends half a request and holds: the first takes the thread for as long as it likes,
+    // the next one waits; the others are beyond the queue.
+    constexpr int kConnections = 6;
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < kConnections; ++i) {
+        held.push_back(std::make_unique<Connection>(port_));
+        ASSERT_GE(held.back()->fd, 0);
+        EXPECT_TRUE(held.back()->Send("GET /v1/health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+    }
+    // The refused ones answer at once (two at most are kept: the thread's and the queued one;
+    // which of the later ones got the queue's place depends on when the thread took the first).
+    std::vector<std::string> answers(kConnections);
+    auto refused = [&] {
+        int n = 0;
+        for (int i = 0; i < kConnections; ++i) {
+            char buf[512];
+            const ssize_t got = ::recv(held[i]->fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (got > 0)
+                answers[i].append(buf, static_cast<size_t>(got));
+            n += answers[i].empty() ? 0 : 1;
+        }
+        return n;
+    };
+    EXPECT_TRUE(qbtest::WaitFor([&] { return refused() >= kConnections - 2; }, 60.0));
+    EXPECT_TRUE(answers[0].empty()) << "the first connection found the queue empty";
+    for (int i = 1; i < kConnections; ++i) {
+        SCOPED_TRACE(i);
+        if (answers[i].empty())
+            continue;
+        EXPECT_EQ(StatusOf(answers[i]), 503) << answers[i];
+        const size_t body = answers[i].find("\r\n\r\n");
+        ASSERT_NE(body, std::string::npos);
+        EXPECT_EQ(json::parse(answers[i].substr(body + 4), nullptr, false).value("error", ""),
+                  "unavailable");
+        EXPECT_NE(answers[i].find("Retry-After: 1"), std::string::npos);
+    }
+    // Once the holders go, new clients are answered again.
+    held.clear();
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(60);
+    EXPECT_TRUE(qbtest::WaitFor(
+        [&] {
+            httplib::Result r = client.Get("/v1/health");
+            return r && r->status == 200;
+        },
+        60.0));
 }
