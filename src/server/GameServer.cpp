@@ -550,6 +550,8 @@ void GameServer::ListAchievements(Call& call) {
         own.push_back(id);
         done.push_back(id);
     }
+    if (settings_.achievements.empty())
+        return call.Answer({{"achievements", json::array()}, {"players", 0}});
     RedisResult r = redis_->Run({own, done, {"GET", kPlayerCount}});
     if (!r.ok)
         return call.Unavailable(r.error);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/gameservices/ServiceId.h"
 #include "server/TokenSigner.h"
 #include "server/TrustedProxies.h"
 
@@ -179,6 +180,12 @@ std::string ServerSettings::Check() const {
         return "signInsPerMinute must be at least 1";
     if (boards.empty())
         return "no leaderboard in the settings";
+    // An id a request path cannot name, or a store key should not hold, would never serve.
+    for (const auto* ids : {&boards, &achievements})
+        for (const std::string& id : *ids)
+            if (const std::string why = platform::ServiceId::Check(id, "id \"" + id + "\"");
+                !why.empty())
+                return std::string(ids == &boards ? "boards" : "achievements") + ": " + why;
     std::string why;
     if (!TrustedProxies::Parse(trustedProxies, &why))
         return why;

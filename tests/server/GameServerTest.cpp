@@ -549,6 +549,11 @@ TEST_F(GameServerTest, ProxiesAndConnectionLimitsComeFromTheSettings) {
          "queuedConnections must be from 1 to 100000"},
         {"queue as a fraction", "{" + secret + R"(,"queuedConnections":2.5})",
          "queuedConnections must be a whole number", ""},
+        {"no achievements", "{" + secret + R"(,"achievements":[]})", "", ""},
+        {"board a path cannot name", "{" + secret + R"(,"boards":["top/all"]})", "",
+         "boards: the id \"top/all\" may hold only"},
+        {"achievement with a space", "{" + secret + R"(,"achievements":["first win"]})", "",
+         "achievements: the id \"first win\" may hold only"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -868,4 +873,17 @@ TEST_F(GameServerTest, ConnectionsPastTheQueueAreRefusedAtOnce) {
             return r && r->status == 200;
         },
         60.0));
+}
+
+// A game without achievements lists none; the store is not asked for an empty list (which it
+// refuses as a malformed command).
+TEST_F(GameServerTest, NoAchievementsListsNone) {
+    StopServer();
+    StartServer({}, [](server::ServerSettings& s) { s.achievements.clear(); });
+    const std::string ada = SignIn("p:ada", "Ada");
+    Reply list = Call("GET", "/v1/achievements", {}, ada);
+    EXPECT_EQ(list.status, 200) << list.body.dump();
+    EXPECT_TRUE(list.body["achievements"].empty());
+    EXPECT_EQ(Call("POST", "/v1/achievements/quillbop.10points", R"({"percent":100})", ada).status,
+              404);
 }
