@@ -1,5 +1,6 @@
 // The desktop transport against a one-answer server on the loopback: an answer far larger than
-// any the game server gives is cut off as no answer, never kept whole in memory.
+// any the game server gives is cut off as no answer, never kept whole in memory; a server that
+// never answers does not hold up the transport's end (the game's exit).
 #include "platform/gameservices/network/CurlTransport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -22,7 +25,8 @@ namespace {
 // until the client hangs up.
 class OneAnswerServer {
   public:
-    OneAnswerServer(std::string head, size_t bodyBytes) {
+    // `answer` false: reads the request and says nothing.
+    OneAnswerServer(std::string head, size_t bodyBytes, bool answer = true) : answer_(answer) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -43,6 +47,7 @@ class OneAnswerServer {
     }
     int port() const { return port_; }
     size_t sent() const { return sent_; }
+    bool accepted() const { return accepted_; }
 
   private:
     void Serve(const std::string& head, size_t bodyBytes) {
@@ -57,6 +62,15 @@ class OneAnswerServer {
             if (got <= 0)
                 break;
             request.append(buf, static_cast<size_t>(got));
+        }
+        accepted_ = true;
+        if (!answer_) {
+            // Silent until the client hangs up.
+            pollfd c{fd, POLLIN, 0};
+            while (::poll(&c, 1, 60000) > 0 && ::recv(fd, buf, sizeof buf, 0) > 0) {
+            }
+            ::close(fd);
+            return;
         }
         timeval timeout{30, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
@@ -75,6 +89,8 @@ class OneAnswerServer {
     int listener_ = -1;
     int port_ = 0;
     size_t sent_ = 0;
+    const bool answer_;
+    std::atomic<bool> accepted_{false};
     std::thread thread_;
 };
 
@@ -123,3 +139,24 @@ TEST(CurlTransportTest, AnAnswerPastTheLimitIsNoAnswer) {
 }
 
 }  // namespace
+
+TEST(CurlTransportTest, ASilentServerDoesNotHoldUpTheEnd) {
+    OneAnswerServer server({}, 0, false);
+    ASSERT_GT(server.port(), 0);
+    std::atomic<bool> answered{false};
+    auto transport = std::make_unique<platform::CurlTransport>("http://127.0.0.1:" +
+                                                               std::to_string(server.port()));
+    transport->Send({"GET", "/v1/achievements", {}, {}},
+                    [&answered](platform::HttpResponse) { answered = true; });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!server.accepted() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(server.accepted());
+    const auto start = std::chrono::steady_clock::now();
+    transport.reset();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // libcurl checks about once a second; the request's own timeout is 15 s.
+    EXPECT_LT(seconds, platform::CurlTransport::kTimeoutSeconds - 5.0);
+    EXPECT_TRUE(answered);  // its completion still came, as no answer
+}

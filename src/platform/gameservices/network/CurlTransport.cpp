@@ -32,6 +32,11 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
+// libcurl asks at least once a second while a transfer runs; non-zero stops it.
+int Progress(void* abandon, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(abandon)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 CurlTransport::CurlTransport(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
@@ -49,6 +54,7 @@ CurlTransport::~CurlTransport() {
         stopping_ = true;
         queue_.clear();
     }
+    abandon_ = true;
     wake_.notify_all();
     worker_.join();
 }
@@ -114,6 +120,9 @@ HttpResponse CurlTransport::Perform(void* handle, const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfterSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abandon_);
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
         long status = 0;

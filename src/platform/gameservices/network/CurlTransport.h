@@ -1,10 +1,12 @@
 // CurlTransport: HTTP through libcurl on one worker thread of its own, so the game's frames
 // never wait on the network. Requests go out one at a time in the order sent; completions are
 // called on the worker thread. Destroying the transport abandons requests not yet started and
-// waits for the one under way (bounded by the timeouts below). An answer larger than
+// stops the one under way within about a second, so a slow server never holds up the game's
+// exit. An answer larger than
 // kMaxAnswerBytes is cut off and counts as no answer.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -36,6 +38,7 @@ class CurlTransport : public HttpTransport {
     std::condition_variable wake_;
     std::deque<std::pair<HttpRequest, Done>> queue_;
     bool stopping_ = false;
+    std::atomic<bool> abandon_{false};  // the request under way stops at its next progress
     std::thread worker_;
 };
 
