@@ -257,6 +257,10 @@ class ConnectionStream : public httplib::Stream {
 }  // namespace
 
 BoundedHttpServer::BoundedHttpServer(const Limits& limits) : limits_(limits) {
+    // httplib's Keep-Alive header tells clients these; the loop below keeps to them.
+    set_keep_alive_max_count(static_cast<size_t>(limits_.keepAliveRequests));
+    set_keep_alive_timeout(std::max<time_t>(
+        1, std::chrono::duration_cast<std::chrono::seconds>(limits_.keepAlive).count()));
     new_task_queue = [this] {
         return new WorkerPool(limits_.workerThreads, limits_.queuedConnections, waiting_);
     };

@@ -887,3 +887,31 @@ TEST_F(GameServerTest, NoAchievementsListsNone) {
     EXPECT_EQ(Call("POST", "/v1/achievements/quillbop.10points", R"({"percent":100})", ada).status,
               404);
 }
+
+// The Keep-Alive header of an answer tells the limits the server keeps to, so a client does not
+// reuse a connection the server is about to close.
+TEST_F(GameServerTest, KeepAliveTellsTheServersLimits) {
+    const struct {
+        const char* name;
+        int seconds, requests;
+        const char* header;
+    } kCases[] = {
+        {"defaults", 5, 100, "timeout=5, max=100"},
+        {"set", 2, 7, "timeout=2, max=7"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        StopServer();
+        StartServer({}, [&c](server::ServerSettings& s) {
+            s.keepAliveSeconds = c.seconds;
+            s.keepAliveRequests = c.requests;
+        });
+        httplib::Client client("127.0.0.1", port_);
+        client.set_keep_alive(true);
+        client.set_read_timeout(60);
+        httplib::Result r = client.Get("/v1/health");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->get_header_value("Keep-Alive"), c.header);
+    }
+}
