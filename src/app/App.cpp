@@ -548,6 +548,11 @@ void App::PumpGifCapture(engine::Renderer& renderer, const engine::Viewport& vie
 
 bool App::Finish(const std::string& reason) {
     engine::Engine& e = *parts_->engine;
+    // As the data manager saves: what a failed write still owes first, then the coins.
+    if (parts_->saveFile)
+        parts_->saveFile->WriteUnwritten();
+    if (parts_->plainStore)
+        parts_->plainStore->WriteUnwritten();
     if (parts_->protectedStore)
         parts_->protectedStore->Save();
     if (parts_->ratePrompt)

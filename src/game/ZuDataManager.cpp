@@ -146,6 +146,13 @@ void ZuDataManager::StartPlayEndState() {
 }
 
 void ZuDataManager::Save() {
+    // A change whose write failed (a full disk) waits for the next write of its file, which may
+    // never come: a pause can be the last moment before the app is ended. What was bought goes
+    // down before the coins that paid for it.
+    if (save_)
+        save_->WriteUnwritten();
+    if (plain_)
+        plain_->WriteUnwritten();
     if (protected_)
         protected_->Save();
 }

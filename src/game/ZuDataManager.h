@@ -2,7 +2,8 @@
 // and the game's economy constants. It is the one place that knows the three stores and their
 // keys. Values load (and migrate from older keys) once in Create; from then on memory is the
 // truth and each change is written at once to the save file, or to the protected store on the
-// next Save(). Every read has a default, so a fresh or lost file yields a new player.
+// next Save(), which also makes again any write that failed. Every read has a default, so a
+// fresh or lost file yields a new player.
 #pragma once
 
 #include <cstdint>

@@ -56,12 +56,14 @@ void ZuUINaviRankContainer::SetRank(int newRank) {
     const glm::vec4& c = better ? rankUpColor : rankDownColor;
     if (currRankText)
         currRankText->AniColor(rankDefaultColor, c, rankDefaultColor, 1.0f, engine::Ease::Linear);
-    // The arrow and the change are small: drawn opaque in the flash's hue, they stay
-    // readable over a dark sky.
-    const glm::vec4 mark{c.r, c.g, c.b, 1.0f};
+    // The change is a number like the rank above it: white, it reads over every backdrop's
+    // colour, where the flash's red stood hardly out from the purple, blue or green screens.
+    // The arrow says which way, pointing and in the flash's hue, opaque and lightened toward
+    // white so that it too stands out from a dark or coloured sky.
+    const glm::vec4 mark = RankMarkColor(c);
     if (addRankText) {
         addRankText->SetText(buf);
-        addRankText->color = mark;
+        addRankText->color = rankDefaultColor;
         ZuUITrace::Text(engine(), addRankText->gameObject(), buf);
     }
     if (addRankArrow) {

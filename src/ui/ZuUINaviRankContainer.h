@@ -32,4 +32,11 @@ class ZuUINaviRankContainer : public engine::Component {
 
     void Create();
     void SetRank(int newRank);
+
+    // The rank arrow's colour for a flash colour: its hue, opaque, 45 % of the way to white.
+    static glm::vec4 RankMarkColor(const glm::vec4& flash) {
+        constexpr float kLighten = 0.45f;
+        return {flash.r + (1.0f - flash.r) * kLighten, flash.g + (1.0f - flash.g) * kLighten,
+                flash.b + (1.0f - flash.b) * kLighten, 1.0f};
+    }
 };

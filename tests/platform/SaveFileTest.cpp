@@ -260,6 +260,25 @@ TEST_F(SaveFileTest, ListenerHearsEachWriteThatLanded) {
     EXPECT_EQ(Open().Load("b", int32_t{0}), 2);
 }
 
+TEST_F(SaveFileTest, WhatAFailedWriteOwesIsWrittenOnRequest) {
+    SaveFile save = Open();
+    std::vector<std::string> heard;
+    save.SetWriteListener([&](std::string_view key, const json&) { heard.emplace_back(key); });
+    EXPECT_TRUE(save.WriteUnwritten()) << "nothing owed";
+    AtomicFile::SetFaultHookForTesting(
+        [](AtomicFile::Step step) { return step == AtomicFile::Step::Replace ? EROFS : 0; });
+    EXPECT_FALSE(save.Save("skin", true));
+    EXPECT_FALSE(save.WriteUnwritten());
+    AtomicFile::SetFaultHookForTesting(nullptr);
+    EXPECT_FALSE(Open().KeyExists("skin"));
+
+    EXPECT_TRUE(save.WriteUnwritten());
+    EXPECT_TRUE(Open().Load("skin", false));
+    EXPECT_EQ(heard, std::vector<std::string>{"skin"});
+    EXPECT_TRUE(save.WriteUnwritten());
+    EXPECT_EQ(heard.size(), 1u) << "written once, told once";
+}
+
 TEST(IsoDateTimeTest, FormatAndParseAreInverse) {
     struct {
         const char* text;

@@ -152,6 +152,56 @@ TEST_F(StoreFaultTest, InjectedFaultsKeepTheGameAndTheFiles) {
     }
 }
 
+// A change whose write failed, with no later change of the same file to carry it: the app
+// going to the background (a phone may end it there) must write it, as it writes the coins.
+const engine::DateTime kTaken = engine::DateTime::FromCivil(2026, 5, 1, 9, 0, 0, 0);
+
+struct UnwrittenCase {
+    const char* name;
+    std::function<void(ZuDataManager&)> change;         // made while every write fails
+    std::function<bool(const platform::SaveFile&)> on;  // the save file holds what it paid for
+    int coins;                                          // the coins on disk
+};
+
+const UnwrittenCase kUnwritten[] = {
+    {"SkinBought", [](ZuDataManager& dm) { dm.BuyCharacter("FaceWink", 200); },
+     [](const platform::SaveFile& f) { return f.Load<bool>("FaceWink", false); }, 100},
+    {"DailyRewardTaken",
+     [](ZuDataManager& dm) {
+         dm.AddCoin(50);
+         dm.SetDailyRewardStartDate("dailyRewardDate_0", kTaken);
+     },
+     [](const platform::SaveFile& f) {
+         return f.LoadDateTimeMicros("dailyRewardDate_0", 0) == kTaken.micros;
+     },
+     350},
+};
+
+TEST_F(StoreFaultTest, AChangeTheDiskRefusedIsWrittenWhenTheAppGoesToTheBackground) {
+    for (const UnwrittenCase& c : kUnwritten) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        StartGame();
+        ZuDataManager& dm = *ZuDataManager::Instance;
+        dm.AddCoin(300);
+        platform::AtomicFile::SetFaultHookForTesting(
+            [](Step s) { return s == Step::WriteTemp ? ENOSPC : 0; });
+        c.change(dm);
+        Frames(5);
+        platform::AtomicFile::SetFaultHookForTesting(nullptr);
+        app_->engine().SetApplicationPaused(true);
+        Frames(2);
+        engine::Log quiet;
+        auto save =
+            platform::SaveFile::Open(data_.string(), platform::SaveFile::kDefaultFileName, quiet);
+        auto prot =
+            platform::ProtectedStore::Open(data_.string(), ProtectedSecret(), quiet, nullptr);
+        EXPECT_EQ(prot.GetInt("coin", -1), c.coins);
+        EXPECT_TRUE(c.on(save)) << "the coins are on disk, what they paid for is not";
+        TearDown();
+    }
+}
+
 TEST_F(StoreFaultTest, RealFullDiskKeepsTheGameAndTheFiles) {
     if (!MountTiny(256 * 1024))
         GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the injected faults cover it";

@@ -134,11 +134,15 @@ TEST_F(NavigationBarTest, RankShowsChangeArrowAndTheLimitOfTheChange) {
             continue;
         EXPECT_EQ(Text(rank.addRankText), s.change);
         EXPECT_EQ(rank.addRankArrow->transform().localScale().y, s.arrowY);
-        // The flash's hue, drawn opaque so the small marks read over a dark sky.
-        glm::vec4 want = s.arrowY > 0 ? rank.rankUpColor : rank.rankDownColor;
-        want.a = 1.0f;
-        EXPECT_EQ(rank.addRankArrow->color, want);
-        EXPECT_EQ(rank.addRankText->color, want);
+        // The change reads white like the rank; the arrow keeps the flash's hue, opaque and
+        // lighter, and stays clearly green or red.
+        const glm::vec4 arrow = rank.addRankArrow->color;
+        EXPECT_EQ(rank.addRankText->color, rank.rankDefaultColor);
+        EXPECT_FLOAT_EQ(arrow.a, 1.0f);
+        if (s.arrowY > 0)
+            EXPECT_GT(arrow.g, arrow.r + 0.4f) << "a climb's arrow is green";
+        else
+            EXPECT_GT(arrow.r, arrow.g + 0.4f) << "a fall's arrow is red";
     }
 }
 

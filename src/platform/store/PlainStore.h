@@ -43,6 +43,8 @@ class PlainStore {
 
     bool DeleteKey(std::string_view key) { return file_.Erase(key); }
     bool DeleteAll() { return file_.EraseAll(); }
+    // Writes what a failed write left off the disk; true when nothing is owed any more.
+    bool WriteUnwritten() { return file_.WriteUnwritten(); }
 
     // Told after every write that reached the disk: the key and its stored entry
     // ({"type":..,"value":..}), or null when the key was deleted.

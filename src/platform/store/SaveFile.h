@@ -74,6 +74,8 @@ class SaveFile {
     bool DeleteKey(std::string_view key) { return file_.Erase(key); }
     // Removes the file and its last good copy; memory is emptied.
     bool DeleteFile() { return file_.RemoveFiles(); }
+    // Writes what a failed write left off the disk; true when nothing is owed any more.
+    bool WriteUnwritten() { return file_.WriteUnwritten(); }
 
     // Told after every write that reached the disk: the key and its stored entry
     // ({"type":..,"value":..}), or null when the key was deleted.

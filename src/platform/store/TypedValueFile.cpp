@@ -1,5 +1,6 @@
 #include "platform/store/TypedValueFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -256,15 +257,35 @@ bool TypedValueFile::Flush() {
     return AtomicFile::WriteAtomically(path_, Serialize(doc), *log_);
 }
 
-bool TypedValueFile::PutEntry(std::string_view key, json entry) {
-    values_[std::string(key)] = entry;
+bool TypedValueFile::Commit(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        if (std::find(unwritten_.begin(), unwritten_.end(), key) == unwritten_.end()) {
+            unwritten_.push_back(key);
+        }
+    }
     if (!Flush()) {
         return false;
     }
+    // Owed changes went down with this write; the listener hears of the ones asked for now,
+    // or, for a write of what was owed alone, of those.
+    const std::vector<std::string> told = keys.empty() ? std::move(unwritten_) : keys;
+    unwritten_.clear();
     if (listener_) {
-        listener_(key, entry);
+        for (const std::string& key : told) {
+            auto it = values_.find(key);
+            listener_(key, it != values_.end() ? *it : json());
+        }
     }
     return true;
+}
+
+bool TypedValueFile::WriteUnwritten() {
+    return unwritten_.empty() || Commit({});
+}
+
+bool TypedValueFile::PutEntry(std::string_view key, json entry) {
+    values_[std::string(key)] = std::move(entry);
+    return Commit({std::string(key)});
 }
 
 template <typename T>
@@ -353,21 +374,13 @@ bool TypedValueFile::Erase(std::string_view key) {
     if (values_.erase(std::string(key)) == 0) {
         return true;
     }
-    if (!Flush()) {
-        return false;
-    }
-    TellErased({std::string(key)});
-    return true;
+    return Commit({std::string(key)});
 }
 
 bool TypedValueFile::EraseAll() {
     std::vector<std::string> keys = Keys();
     values_ = json::object();
-    if (!Flush()) {
-        return false;
-    }
-    TellErased(keys);
-    return true;
+    return Commit(keys);
 }
 
 bool TypedValueFile::RemoveFiles() {
@@ -376,6 +389,13 @@ bool TypedValueFile::RemoveFiles() {
     if (!AtomicFile::Remove(path_, *log_)) {
         return false;
     }
+    // Nothing is owed to a file that is gone.
+    for (std::string& key : unwritten_) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(std::move(key));
+        }
+    }
+    unwritten_.clear();
     TellErased(keys);
     return true;
 }

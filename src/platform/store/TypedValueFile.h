@@ -68,6 +68,11 @@ class TypedValueFile {
     // Empties memory and removes the file and its last good copy.
     bool RemoveFiles();
 
+    // Whether memory holds changes a failed write left off the disk.
+    bool HasUnwritten() const { return !unwritten_.empty(); }
+    // Writes those changes; true when there were none or they reached the disk.
+    bool WriteUnwritten();
+
     void SetWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
   private:
@@ -78,6 +83,9 @@ class TypedValueFile {
     // with a warning when the key exists with another type.
     const nlohmann::json* Find(std::string_view key, Type want) const;
     bool Flush();
+    // Writes the document for `keys` just changed (none: for what earlier failed writes owe);
+    // on success nothing is owed any more and the listener hears of `keys` (or of the owed).
+    bool Commit(const std::vector<std::string>& keys);
     void TellErased(const std::vector<std::string>& keys) const;
 
     std::string path_;
@@ -86,6 +94,7 @@ class TypedValueFile {
     engine::Log* log_;
     nlohmann::json values_ = nlohmann::json::object();
     WriteListener listener_;
+    std::vector<std::string> unwritten_;  // keys changed since the last write that succeeded
 };
 
 }  // namespace platform
