@@ -358,8 +358,18 @@ void NetworkGameServices::ReportAchievement(const Achievement& achievement, Done
             engine::TimeKind::Real);
         return;
     }
+    // As a phone's service does, the first completion shows its notice at once, also while the
+    // report waits in the outbox for the server.
+    if ((percent >= 100.0 || achievement.completed) && !KnownCompleted(achievement.id)) {
+        knownCompleted_.push_back(achievement.id);
+        screens_.AnnounceCompleted(achievement.id);
+    }
     Enqueue({{"kind", "achievement"}, {"id", achievement.id}, {"percent", percent}},
             std::move(done));
+}
+
+bool NetworkGameServices::KnownCompleted(const std::string& id) const {
+    return std::find(knownCompleted_.begin(), knownCompleted_.end(), id) != knownCompleted_.end();
 }
 
 void NetworkGameServices::SendOutboxHead() {
@@ -434,7 +444,7 @@ void NetworkGameServices::LoadAchievements(
     }
     Job job;
     job.request.path = "/v1/achievements";
-    job.done = [done = std::move(done)](const HttpResponse& r) {
+    job.done = [this, done = std::move(done)](const HttpResponse& r) {
         const json body = json::parse(r.body, nullptr, false);
         if (r.status != 200 || !body.is_object() ||
             !body.value("achievements", json()).is_array()) {
@@ -443,9 +453,12 @@ void NetworkGameServices::LoadAchievements(
             return;
         }
         std::vector<Achievement> list;
-        for (const json& a : body["achievements"])
+        for (const json& a : body["achievements"]) {
             list.push_back(
                 {a.value("id", ""), a.value("completed", false), a.value("percent", 0.0)});
+            if (list.back().completed && !KnownCompleted(list.back().id))
+                knownCompleted_.push_back(list.back().id);
+        }
         if (done)
             done(list);
     };
