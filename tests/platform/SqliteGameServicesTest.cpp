@@ -401,4 +401,57 @@ TEST(GameServicesScreensTest, TheLeaderboardScreenListsTheTopAndTheOwnEntryAndCl
     EXPECT_FALSE(achievements->Find("Rows/Row 0")->activeSelf()) << "nothing reported yet";
 }
 
+// A completed achievement shows the service's notice at the top, once: a report of one already
+// complete, or of progress below 100, shows none. Several at once follow each other, each for
+// its seconds of real time, and the strip goes when the last has been shown.
+TEST(GameServicesScreensTest, EachFirstCompletionShowsItsNoticeInTurn) {
+    platform::test::TempDir dir;
+    engine::EngineConfig config;
+    config.assetsRoot = QB_TEST_ASSETS_DIR;
+    engine::Engine e(config);
+    platform::SqliteGameServicesOptions o;
+    o.databasePath = dir.File("GameServices.sqlite");
+    o.achievementIds = {"a.first", "a.second", "a.third"};
+    std::string error;
+    auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
+    ASSERT_NE(s, nullptr) << error;
+    s->Authenticate({});
+    e.TickHeadless();
+    const platform::GameServicesScreens& screens = s->screens();
+    const auto report = [&](const char* id, double percent) {
+        platform::Achievement a{id};
+        a.percentComplete = percent;
+        s->ReportAchievement(a, {});
+    };
+    const auto runReal = [&](double seconds) {
+        for (double t = 0.0; t < seconds; t += 0.05)
+            e.Tick(0.05);
+    };
+
+    report("a.first", 50.0);
+    EXPECT_EQ(screens.noticeShown(), "") << "progress alone shows nothing";
+    report("a.first", 100.0);
+    report("a.second", 100.0);
+    report("a.first", 100.0);  // already complete: no second notice
+    engine::GameObject* notice = e.Find("Game Services Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(screens.noticeShown(), "a.first");
+    EXPECT_EQ(Text(notice, "Title"), "GameServices/Achievement Unlocked") << "no texts: the term";
+    EXPECT_EQ(Text(notice, "Name"), "a.first");
+
+    runReal(platform::GameServicesScreens::kNoticeSeconds + 0.2);
+    EXPECT_EQ(screens.noticeShown(), "a.second");
+    EXPECT_EQ(Text(notice, "Name"), "a.second");
+    runReal(platform::GameServicesScreens::kNoticeSeconds + 0.2);
+    EXPECT_EQ(screens.noticeShown(), "");
+    EXPECT_FALSE(notice->activeSelf());
+
+    // A later completion reuses the strip.
+    report("a.third", 100.0);
+    EXPECT_EQ(e.Find("Game Services Notice"), notice);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(Text(notice, "Name"), "a.third");
+}
+
 }  // namespace

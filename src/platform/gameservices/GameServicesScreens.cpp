@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/routine/RoutineRunner.h"
 #include "platform/localization/Localization.h"
 #include "platform/ui/OverlayScreen.h"
 
@@ -28,10 +30,18 @@ std::string Grouped(int64_t value, char separator) {
 GameServicesScreens::~GameServicesScreens() {
     // The engine may already have taken the objects down; only forget them.
     screen_ = nullptr;
+    notice_ = nullptr;
+    engine_.routines().CancelAllInvokes(this);
 }
 
 std::string GameServicesScreens::Term(const char* term) const {
     return localization_ ? localization_->Get(term) : std::string(term);
+}
+
+std::string GameServicesScreens::AchievementName(const std::string& id) const {
+    // The service's name for it when the texts have one, else its id.
+    const std::string term = "Achievement/" + id;
+    return localization_ && localization_->HasTerm(term) ? localization_->Get(term) : id;
 }
 
 void GameServicesScreens::Open(const char* path, std::function<void()> closed) {
@@ -105,16 +115,45 @@ void GameServicesScreens::ShowAchievements(const std::vector<Achievement>& achie
         if (!used)
             continue;
         const Achievement& a = achievements[static_cast<size_t>(i)];
-        // The service's name for it when the texts have one, else its id.
-        const std::string term = "Achievement/" + a.id;
-        OverlayScreen::SetText(
-            s, row + "/Name",
-            localization_ && localization_->HasTerm(term) ? localization_->Get(term) : a.id);
+        OverlayScreen::SetText(s, row + "/Name", AchievementName(a.id));
         OverlayScreen::SetText(
             s, row + "/Progress",
             a.completed ? Term("GameServices/Completed")
                         : fmt::format("{} %", static_cast<int>(std::floor(a.percentComplete))));
     }
+}
+
+void GameServicesScreens::AnnounceCompleted(const std::string& id) {
+    if (id == noticeId_ ||
+        std::find(pendingNotices_.begin(), pendingNotices_.end(), id) != pendingNotices_.end())
+        return;
+    pendingNotices_.push_back(id);
+    if (noticeId_.empty())
+        ShowNextNotice();
+}
+
+void GameServicesScreens::ShowNextNotice() {
+    noticeId_.clear();
+    if (pendingNotices_.empty()) {
+        if (notice_)
+            notice_->SetActive(false);
+        return;
+    }
+    if (!notice_) {
+        notice_ = OverlayScreen::Open(engine_, kNoticeTemplate);
+        if (!notice_) {
+            pendingNotices_.clear();  // no template: nothing to show
+            return;
+        }
+    }
+    noticeId_ = pendingNotices_.front();
+    pendingNotices_.pop_front();
+    OverlayScreen::SetText(*notice_, "Title", Term("GameServices/Achievement Unlocked"));
+    OverlayScreen::SetText(*notice_, "Name", AchievementName(noticeId_));
+    notice_->SetActive(true);
+    // Real time: the notice leaves on time while the game is paused or slowed.
+    engine_.routines().Invoke(
+        this, "Notice", kNoticeSeconds, [this] { ShowNextNotice(); }, engine::TimeKind::Real);
 }
 
 }  // namespace platform

@@ -442,8 +442,18 @@ void NetworkGameServices::ReportAchievement(const Achievement& achievement, Done
             engine::TimeKind::Real);
         return;
     }
+    // As a phone's service does, the first completion shows its notice at once, also while the
+    // report waits in the outbox for the server.
+    if ((percent >= 100.0 || achievement.completed) && !KnownCompleted(achievement.id)) {
+        knownCompleted_.push_back(achievement.id);
+        screens_.AnnounceCompleted(achievement.id);
+    }
     Enqueue({{"kind", "achievement"}, {"id", achievement.id}, {"percent", percent}},
             std::move(done));
+}
+
+bool NetworkGameServices::KnownCompleted(const std::string& id) const {
+    return std::find(knownCompleted_.begin(), knownCompleted_.end(), id) != knownCompleted_.end();
 }
 
 void NetworkGameServices::SendOutboxHead() {
@@ -518,7 +528,7 @@ void NetworkGameServices::LoadAchievements(
     }
     Job job;
     job.request.path = "/v1/achievements";
-    job.done = [done = std::move(done)](const HttpResponse& r) {
+    job.done = [this, done = std::move(done)](const HttpResponse& r) {
         const json body = json::parse(r.body, nullptr, false);
         if (r.status != 200 || !body.is_object() ||
             !body.value("achievements", json()).is_array()) {
@@ -538,6 +548,10 @@ void NetworkGameServices::LoadAchievements(
             list.push_back({a["id"].get<std::string>(), completed.get<bool>(),
                             std::clamp(a["percent"].get<double>(), 0.0, 100.0)});
         }
+        // Only a list taken whole teaches which are completed.
+        for (const Achievement& a : list)
+            if (a.completed && !KnownCompleted(a.id))
+                knownCompleted_.push_back(a.id);
         if (done)
             done(list);
     };

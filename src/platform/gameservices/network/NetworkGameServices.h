@@ -76,6 +76,7 @@ class NetworkGameServices : public GameServices {
     std::optional<Achievement> CreateAchievement(const std::string& id) const override;
     void ReportAchievement(const Achievement& achievement, Done done) override;
     void ShowAchievements(std::function<void()> closed) override;
+    const GameServicesScreens& screens() const { return screens_; }
 
     // Blocks until the request under way has answered, at most `seconds` of wall time. Only
     // for runs on simulated time (headless), which keep their traces reproducible by not moving
@@ -87,6 +88,7 @@ class NetworkGameServices : public GameServices {
     void SetWriteListener(std::function<void()> listener) { writeListener_ = std::move(listener); }
 
   private:
+    bool KnownCompleted(const std::string& id) const;
     struct Job {
         HttpRequest request;
         bool needsToken = true;
@@ -114,6 +116,8 @@ class NetworkGameServices : public GameServices {
     engine::Engine& engine_;
     NetworkGameServicesOptions options_;
     GameServicesScreens screens_;
+    // Achievements known complete (reported or loaded), so each completion's notice shows once.
+    std::vector<std::string> knownCompleted_;
     std::string playerId_, secret_, token_;
     bool signedIn_ = false;
 

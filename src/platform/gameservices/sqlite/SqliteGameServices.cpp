@@ -78,8 +78,8 @@ void SqliteGameServices::Disconnect() {
 void SqliteGameServices::Close() {
     for (SqliteStatement* st :
          {&insertScore_, &upsertBest_, &bumpCount_, &upsertPlayer_, &selectTop_, &selectOwn_,
-          &countAbove_, &countTiedBefore_, &selectAchievements_, &upsertAchievement_, &countScores_,
-          &trimScores_, &begin_, &commit_, &rollback_})
+          &countAbove_, &countTiedBefore_, &selectAchievements_, &selectCompleted_,
+          &upsertAchievement_, &countScores_, &trimScores_, &begin_, &commit_, &rollback_})
         *st = {};
     sqlite3_close(db_);
     db_ = nullptr;
@@ -152,6 +152,7 @@ bool SqliteGameServices::Prepare(std::string* error) {
          "SELECT COUNT(*) FROM bests WHERE board = ?1 AND period = ?2 AND value = ?3 "
          "AND (at < ?4 OR (at = ?4 AND player < ?5))"},
         {&selectAchievements_, "SELECT id, percent, completed FROM achievements ORDER BY id"},
+        {&selectCompleted_, "SELECT completed FROM achievements WHERE id = ?1"},
         {&upsertAchievement_,
          "INSERT INTO achievements(id, percent, completed, at) VALUES(?1, ?2, ?3, ?4) "
          "ON CONFLICT(id) DO UPDATE SET percent = MAX(percent, excluded.percent), "
@@ -500,13 +501,20 @@ void SqliteGameServices::ReportAchievement(const Achievement& achievement, Done 
         error = c.error();
     } else {
         const double percent = std::clamp(achievement.percentComplete, 0.0, 100.0);
+        const bool completes = percent >= 100.0 || achievement.completed;
+        const bool wasCompleted =
+            selectCompleted_.Bind(1, achievement.id).Step() && selectCompleted_.Int(0) != 0;
+        selectCompleted_.Reset();
         ok = upsertAchievement_.Bind(1, achievement.id)
                  .Bind(2, percent)
-                 .Bind(3, int64_t{percent >= 100.0 || achievement.completed})
+                 .Bind(3, int64_t{completes})
                  .Bind(4, engine_.clock().Now().micros)
                  .Run();
         if (!ok)
             error = upsertAchievement_.error();
+        // As a phone's service does, the first completion shows its notice.
+        if (ok && completes && !wasCompleted)
+            screens_.AnnounceCompleted(achievement.id);
     }
     if (ok && writeListener_)
         writeListener_();

@@ -121,8 +121,8 @@ class SqliteGameServices : public GameServices {
     GameServicesScreens screens_;
 
     SqliteStatement insertScore_, upsertBest_, bumpCount_, upsertPlayer_, selectTop_, selectOwn_,
-        countAbove_, countTiedBefore_, selectAchievements_, upsertAchievement_, countScores_,
-        trimScores_, begin_, commit_, rollback_;
+        countAbove_, countTiedBefore_, selectAchievements_, selectCompleted_, upsertAchievement_,
+        countScores_, trimScores_, begin_, commit_, rollback_;
 };
 
 }  // namespace platform
