@@ -398,6 +398,14 @@ bool App::Init(std::string* error) {
     p.platform.gameServices = p.networkServices
                                   ? static_cast<platform::GameServices*>(p.networkServices.get())
                                   : p.gameServices.get();
+    // A service's achievement notice never covers a full-screen ad (its close button sits
+    // where the notice would).
+    if (platform::GameServicesScreens* screens = p.networkServices ? &p.networkServices->screens()
+                                                 : p.gameServices  ? &p.gameServices->screens()
+                                                                   : nullptr) {
+        platform::AdNetwork* ads = p.adNetwork.get();
+        screens->SetNoticeHold([ads] { return ads && ads->OpenFormat().has_value(); });
+    }
 
     p.gif->SetShareSheet(p.platform.shareSheet);
 

@@ -417,7 +417,7 @@ TEST(GameServicesScreensTest, EachFirstCompletionShowsItsNoticeInTurn) {
     ASSERT_NE(s, nullptr) << error;
     s->Authenticate({});
     e.TickHeadless();
-    const platform::GameServicesScreens& screens = s->screens();
+    platform::GameServicesScreens& screens = s->screens();
     const auto report = [&](const char* id, double percent) {
         platform::Achievement a{id};
         a.percentComplete = percent;
@@ -447,11 +447,49 @@ TEST(GameServicesScreensTest, EachFirstCompletionShowsItsNoticeInTurn) {
     EXPECT_EQ(screens.noticeShown(), "");
     EXPECT_FALSE(notice->activeSelf());
 
-    // A later completion reuses the strip.
+    // A later completion reuses the strip; a full-screen ad opening over it sends it away.
+    bool adOpen = false;
+    s->screens().SetNoticeHold([&adOpen] { return adOpen; });
     report("a.third", 100.0);
     EXPECT_EQ(e.Find("Game Services Notice"), notice);
     EXPECT_TRUE(notice->activeSelf());
     EXPECT_EQ(Text(notice, "Name"), "a.third");
+    adOpen = true;
+    runReal(0.3);
+    EXPECT_FALSE(notice->activeSelf()) << "nothing covers the ad's close button";
+    EXPECT_EQ(screens.noticeShown(), "");
+}
+
+// Completions while an ad is open wait for it to close, then show in full.
+TEST(GameServicesScreensTest, NoticesWaitForAFullScreenAdToClose) {
+    platform::test::TempDir dir;
+    engine::EngineConfig config;
+    config.assetsRoot = QB_TEST_ASSETS_DIR;
+    engine::Engine e(config);
+    platform::SqliteGameServicesOptions o;
+    o.databasePath = dir.File("GameServices.sqlite");
+    std::string error;
+    auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
+    ASSERT_NE(s, nullptr) << error;
+    s->Authenticate({});
+    e.TickHeadless();
+    bool adOpen = true;
+    s->screens().SetNoticeHold([&adOpen] { return adOpen; });
+    platform::Achievement a{"a.first"};
+    a.percentComplete = 100.0;
+    s->ReportAchievement(a, {});
+    for (int i = 0; i < 100; ++i)
+        e.Tick(0.05);
+    EXPECT_EQ(s->screens().noticeShown(), "") << "held while the ad is open";
+    adOpen = false;
+    e.Tick(0.15);
+    EXPECT_EQ(s->screens().noticeShown(), "a.first");
+    for (int i = 0; i < 50; ++i)
+        e.Tick(0.05);
+    EXPECT_EQ(s->screens().noticeShown(), "a.first") << "shown its full time after the wait";
+    for (int i = 0; i < 20; ++i)
+        e.Tick(0.05);
+    EXPECT_EQ(s->screens().noticeShown(), "") << "gone after its seconds";
 }
 
 }  // namespace

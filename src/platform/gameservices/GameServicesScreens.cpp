@@ -8,12 +8,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/routine/RoutineRunner.h"
+#include "engine/routine/Waits.h"
 #include "platform/localization/Localization.h"
 #include "platform/ui/OverlayScreen.h"
 
 namespace platform {
 
 namespace {
+constexpr const char* kNoticeRoutine = "Notices";
+
 // Digits in groups of three, as the game writes numbers.
 std::string Grouped(int64_t value, char separator) {
     std::string digits = std::to_string(value < 0 ? -value : value);
@@ -31,7 +34,7 @@ GameServicesScreens::~GameServicesScreens() {
     // The engine may already have taken the objects down; only forget them.
     screen_ = nullptr;
     notice_ = nullptr;
-    engine_.routines().CancelAllInvokes(this);
+    engine_.routines().StopAll(this);
 }
 
 std::string GameServicesScreens::Term(const char* term) const {
@@ -128,32 +131,33 @@ void GameServicesScreens::AnnounceCompleted(const std::string& id) {
         std::find(pendingNotices_.begin(), pendingNotices_.end(), id) != pendingNotices_.end())
         return;
     pendingNotices_.push_back(id);
-    if (noticeId_.empty())
-        ShowNextNotice();
+    if (!engine_.routines().IsRunning(this, kNoticeRoutine))
+        engine_.routines().Start(this, kNoticeRoutine, RunNotices());
 }
 
-void GameServicesScreens::ShowNextNotice() {
-    noticeId_.clear();
-    if (pendingNotices_.empty()) {
-        if (notice_)
-            notice_->SetActive(false);
-        return;
-    }
-    if (!notice_) {
-        notice_ = OverlayScreen::Open(engine_, kNoticeTemplate);
+// Real time throughout: the notices leave on time while the game is paused or slowed.
+engine::Routine GameServicesScreens::RunNotices() {
+    while (!pendingNotices_.empty()) {
+        while (Held())
+            co_await engine::WaitForRealSeconds(kHoldCheckSeconds);
+        if (!notice_)
+            notice_ = OverlayScreen::Open(engine_, kNoticeTemplate);
         if (!notice_) {
             pendingNotices_.clear();  // no template: nothing to show
-            return;
+            co_return;
         }
+        noticeId_ = pendingNotices_.front();
+        pendingNotices_.pop_front();
+        OverlayScreen::SetText(*notice_, "Title", Term("GameServices/Achievement Unlocked"));
+        OverlayScreen::SetText(*notice_, "Name", AchievementName(noticeId_));
+        notice_->SetActive(true);
+        // An ad opening over it cuts it short.
+        for (double shown = 0.0; shown < kNoticeSeconds - 1e-9 && !Held();
+             shown += kHoldCheckSeconds)
+            co_await engine::WaitForRealSeconds(kHoldCheckSeconds);
+        notice_->SetActive(false);
+        noticeId_.clear();
     }
-    noticeId_ = pendingNotices_.front();
-    pendingNotices_.pop_front();
-    OverlayScreen::SetText(*notice_, "Title", Term("GameServices/Achievement Unlocked"));
-    OverlayScreen::SetText(*notice_, "Name", AchievementName(noticeId_));
-    notice_->SetActive(true);
-    // Real time: the notice leaves on time while the game is paused or slowed.
-    engine_.routines().Invoke(
-        this, "Notice", kNoticeSeconds, [this] { ShowNextNotice(); }, engine::TimeKind::Real);
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 // runs once, when the player closes the screen (or it is replaced). Beside them, the notice a
 // phone's service shows when an achievement is completed ("Prefabs/UI/Game Services Notice"):
 // a strip at the top, over nothing the player taps, each for a few seconds of real time, one
-// after another when several complete at once.
+// after another when several complete at once. While a full-screen ad is open (the hold the
+// app sets) no notice shows: one on screen goes, the rest wait, so nothing covers the ad.
 #pragma once
 
 #include <deque>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/routine/Routine.h"
 #include "platform/gameservices/GameServices.h"
 
 namespace engine {
@@ -31,6 +33,8 @@ class GameServicesScreens {
     static constexpr int kAchievementRows = 11;
     static constexpr const char* kNoticeTemplate = "Prefabs/UI/Game Services Notice";
     static constexpr double kNoticeSeconds = 3.0;
+    // How often a notice on show, or waiting, looks at the hold.
+    static constexpr double kHoldCheckSeconds = 0.1;
 
     GameServicesScreens(engine::Engine& engine, const Localization* localization)
         : engine_(engine), localization_(localization) {}
@@ -49,12 +53,15 @@ class GameServicesScreens {
     void AnnounceCompleted(const std::string& id);
     // The achievement whose notice is on screen; empty when none is.
     const std::string& noticeShown() const { return noticeId_; }
+    // True while no notice may show (a full-screen ad is open).
+    void SetNoticeHold(std::function<bool()> held) { held_ = std::move(held); }
 
   private:
     std::string Term(const char* term) const;
     std::string AchievementName(const std::string& id) const;
     void Open(const char* path, std::function<void()> closed);
-    void ShowNextNotice();
+    bool Held() const { return held_ && held_(); }
+    engine::Routine RunNotices();
 
     engine::Engine& engine_;
     const Localization* localization_;
@@ -63,6 +70,7 @@ class GameServicesScreens {
     engine::GameObject* notice_ = nullptr;  // built at the first notice, then kept and reused
     std::string noticeId_;
     std::deque<std::string> pendingNotices_;
+    std::function<bool()> held_;
 };
 
 }  // namespace platform

@@ -76,7 +76,7 @@ class NetworkGameServices : public GameServices {
     std::optional<Achievement> CreateAchievement(const std::string& id) const override;
     void ReportAchievement(const Achievement& achievement, Done done) override;
     void ShowAchievements(std::function<void()> closed) override;
-    const GameServicesScreens& screens() const { return screens_; }
+    GameServicesScreens& screens() { return screens_; }
 
     // Blocks until the request under way has answered, at most `seconds` of wall time. Only
     // for runs on simulated time (headless), which keep their traces reproducible by not moving
