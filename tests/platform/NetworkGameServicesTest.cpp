@@ -283,61 +283,6 @@ TEST_F(NetworkGameServicesTest, LoadsGiveRanksOrAnErrorWithoutScores) {
     EXPECT_NE(results[1].error.find("cannot be reached"), std::string::npos);
 }
 
-// The completion's notice shows when it is reported, also while the report waits offline, and
-// once: not again for a second report, nor for one the server's list already has complete.
-TEST(NetworkGameServicesNoticeTest, ACompletionShowsItsNoticeOnceEvenOffline) {
-    platform::test::TempDir dir;
-    engine::EngineConfig config;
-    config.assetsRoot = QB_TEST_ASSETS_DIR;
-    engine::Engine engine(config);
-    std::deque<ScriptedTransport::Pending> pending;
-    platform::NetworkGameServicesOptions o;
-    o.dataDir = dir.File("data");
-    std::filesystem::create_directories(o.dataDir);
-    o.achievementIds = {"a.one", "a.two"};
-    platform::NetworkGameServices services(engine, o, std::make_unique<ScriptedTransport>(&pending),
-                                           nullptr);
-    services.Authenticate({});
-    for (int i = 0; i < 2; ++i)
-        engine.TickHeadless();
-    const auto answerAll = [&](const HttpResponse& r) {
-        while (!pending.empty()) {
-            ScriptedTransport::Pending p = std::move(pending.front());
-            pending.pop_front();
-            p.done(r);
-            engine.TickHeadless();
-        }
-    };
-    // The server's list: "a.two" was completed on another launch.
-    bool loaded = false;
-    services.LoadAchievements([&](const auto& list) { loaded = list.has_value(); });
-    engine.TickHeadless();
-    ScriptedTransport::Pending signin = std::move(pending.front());
-    pending.pop_front();
-    signin.done(Answer(200, {{"token", "t1"}}));
-    engine.TickHeadless();
-    answerAll(
-        Answer(200, {{"achievements",
-                      json::array({{{"id", "a.two"}, {"completed", true}, {"percent", 100.0}}})}}));
-    ASSERT_TRUE(loaded);
-
-    platform::Achievement one{"a.one"};
-    one.percentComplete = 100.0;
-    services.ReportAchievement(one, {});
-    EXPECT_EQ(services.screens().noticeShown(), "a.one") << "shown before the server answers";
-    answerAll(Answer(0));  // offline: the report stays in the outbox
-    for (double t = 0.0; t < platform::GameServicesScreens::kNoticeSeconds + 0.5; t += 0.05)
-        engine.Tick(0.05);
-    EXPECT_EQ(services.screens().noticeShown(), "");
-    services.ReportAchievement(one, {});
-    platform::Achievement two{"a.two"};
-    two.percentComplete = 100.0;
-    services.ReportAchievement(two, {});
-    EXPECT_EQ(services.screens().noticeShown(), "") << "no second notice for either";
-}
-
-}  // namespace
-
 // What a server (or whatever answers in its place: a captive portal, a broken proxy) sends is
 // taken only when it has the shape the server gives; anything else is a failed load, so the
 // game keeps what it showed and never takes a bad rank or score into its saved best.
@@ -512,3 +457,58 @@ TEST_F(NetworkGameServicesTest, APlayerFileTheServerWouldRefuseMakesANewPlayer) 
         EXPECT_EQ(signin["secret"].get<std::string>().size(), 48u);
     }
 }
+
+// The completion's notice shows when it is reported, also while the report waits offline, and
+// once: not again for a second report, nor for one the server's list already has complete.
+TEST(NetworkGameServicesNoticeTest, ACompletionShowsItsNoticeOnceEvenOffline) {
+    platform::test::TempDir dir;
+    engine::EngineConfig config;
+    config.assetsRoot = QB_TEST_ASSETS_DIR;
+    engine::Engine engine(config);
+    std::deque<ScriptedTransport::Pending> pending;
+    platform::NetworkGameServicesOptions o;
+    o.dataDir = dir.File("data");
+    std::filesystem::create_directories(o.dataDir);
+    o.achievementIds = {"a.one", "a.two"};
+    platform::NetworkGameServices services(engine, o, std::make_unique<ScriptedTransport>(&pending),
+                                           nullptr);
+    services.Authenticate({});
+    for (int i = 0; i < 2; ++i)
+        engine.TickHeadless();
+    const auto answerAll = [&](const HttpResponse& r) {
+        while (!pending.empty()) {
+            ScriptedTransport::Pending p = std::move(pending.front());
+            pending.pop_front();
+            p.done(r);
+            engine.TickHeadless();
+        }
+    };
+    // The server's list: "a.two" was completed on another launch.
+    bool loaded = false;
+    services.LoadAchievements([&](const auto& list) { loaded = list.has_value(); });
+    engine.TickHeadless();
+    ScriptedTransport::Pending signin = std::move(pending.front());
+    pending.pop_front();
+    signin.done(Answer(200, {{"token", "t1"}}));
+    engine.TickHeadless();
+    answerAll(
+        Answer(200, {{"achievements",
+                      json::array({{{"id", "a.two"}, {"completed", true}, {"percent", 100.0}}})}}));
+    ASSERT_TRUE(loaded);
+
+    platform::Achievement one{"a.one"};
+    one.percentComplete = 100.0;
+    services.ReportAchievement(one, {});
+    EXPECT_EQ(services.screens().noticeShown(), "a.one") << "shown before the server answers";
+    answerAll(Answer(0));  // offline: the report stays in the outbox
+    for (double t = 0.0; t < platform::GameServicesScreens::kNoticeSeconds + 0.5; t += 0.05)
+        engine.Tick(0.05);
+    EXPECT_EQ(services.screens().noticeShown(), "");
+    services.ReportAchievement(one, {});
+    platform::Achievement two{"a.two"};
+    two.percentComplete = 100.0;
+    services.ReportAchievement(two, {});
+    EXPECT_EQ(services.screens().noticeShown(), "") << "no second notice for either";
+}
+
+}  // namespace

@@ -365,25 +365,46 @@ std::string Text(engine::GameObject* root, const char* path) {
     return label ? label->text() : "<none>";
 }
 
-TEST(GameServicesScreensTest, TheLeaderboardScreenListsTheTopAndTheOwnEntryAndCloses) {
+// The local service with the game's templates, signed in, and real time to run.
+class GameServicesScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        config.assetsRoot = QB_TEST_ASSETS_DIR;
+        e = std::make_unique<engine::Engine>(config);
+        platform::SqliteGameServicesOptions o;
+        o.databasePath = dir.File("GameServices.sqlite");
+        o.localPlayerAlias = "Me";
+        std::string error;
+        s = platform::SqliteGameServices::Open(*e, o, nullptr, &error);
+        ASSERT_NE(s, nullptr) << error;
+        s->Authenticate({});
+        e->TickHeadless();
+    }
+    void Report(const char* id, double percent) {
+        platform::Achievement a{id};
+        a.percentComplete = percent;
+        s->ReportAchievement(a, {});
+    }
+    void RunReal(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += 0.05)
+            e->Tick(0.05);
+    }
+    const std::string& Shown() { return s->screens().noticeShown(); }
+
     platform::test::TempDir dir;
     engine::EngineConfig config;
-    config.assetsRoot = QB_TEST_ASSETS_DIR;
-    engine::Engine e(config);
-    platform::SqliteGameServicesOptions o;
-    o.databasePath = dir.File("GameServices.sqlite");
-    o.localPlayerAlias = "Me";
+    std::unique_ptr<engine::Engine> e;
+    std::unique_ptr<platform::SqliteGameServices> s;
+};
+
+TEST_F(GameServicesScreensTest, TheLeaderboardScreenListsTheTopAndTheOwnEntryAndCloses) {
     std::string error;
-    auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
-    ASSERT_NE(s, nullptr) << error;
-    const DateTime now = e.clock().Now();
+    const DateTime now = e->clock().Now();
     ASSERT_TRUE(s->Import({{"board", "p:a", "Ada", 12345, now, 1}}, &error)) << error;
-    s->Authenticate({});
-    e.TickHeadless();
     s->ReportScore("board", 99, now, {});
     int closed = 0;
     s->ShowLeaderboard("board", LeaderboardTimeScope::AllTime, [&] { ++closed; });
-    engine::GameObject* screen = e.Find("Game Services Leaderboard");
+    engine::GameObject* screen = e->Find("Game Services Leaderboard");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(Text(screen, "Rows/Row 0/Name"), "Ada");
     EXPECT_EQ(Text(screen, "Rows/Row 0/Score"), "12,345");
@@ -392,11 +413,11 @@ TEST(GameServicesScreensTest, TheLeaderboardScreenListsTheTopAndTheOwnEntryAndCl
     EXPECT_EQ(Text(screen, "Own/Rank"), "2");
     screen->Find("Close Btn")->GetComponent<engine::Button>()->onClick();
     EXPECT_EQ(closed, 1);
-    e.TickHeadless();
-    EXPECT_EQ(e.Find("Game Services Leaderboard"), nullptr);
+    e->TickHeadless();
+    EXPECT_EQ(e->Find("Game Services Leaderboard"), nullptr);
 
     s->ShowAchievements({});
-    engine::GameObject* achievements = e.Find("Game Services Achievements");
+    engine::GameObject* achievements = e->Find("Game Services Achievements");
     ASSERT_NE(achievements, nullptr);
     EXPECT_FALSE(achievements->Find("Rows/Row 0")->activeSelf()) << "nothing reported yet";
 }
@@ -404,92 +425,53 @@ TEST(GameServicesScreensTest, TheLeaderboardScreenListsTheTopAndTheOwnEntryAndCl
 // A completed achievement shows the service's notice at the top, once: a report of one already
 // complete, or of progress below 100, shows none. Several at once follow each other, each for
 // its seconds of real time, and the strip goes when the last has been shown.
-TEST(GameServicesScreensTest, EachFirstCompletionShowsItsNoticeInTurn) {
-    platform::test::TempDir dir;
-    engine::EngineConfig config;
-    config.assetsRoot = QB_TEST_ASSETS_DIR;
-    engine::Engine e(config);
-    platform::SqliteGameServicesOptions o;
-    o.databasePath = dir.File("GameServices.sqlite");
-    o.achievementIds = {"a.first", "a.second", "a.third"};
-    std::string error;
-    auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
-    ASSERT_NE(s, nullptr) << error;
-    s->Authenticate({});
-    e.TickHeadless();
-    platform::GameServicesScreens& screens = s->screens();
-    const auto report = [&](const char* id, double percent) {
-        platform::Achievement a{id};
-        a.percentComplete = percent;
-        s->ReportAchievement(a, {});
-    };
-    const auto runReal = [&](double seconds) {
-        for (double t = 0.0; t < seconds; t += 0.05)
-            e.Tick(0.05);
-    };
-
-    report("a.first", 50.0);
-    EXPECT_EQ(screens.noticeShown(), "") << "progress alone shows nothing";
-    report("a.first", 100.0);
-    report("a.second", 100.0);
-    report("a.first", 100.0);  // already complete: no second notice
-    engine::GameObject* notice = e.Find("Game Services Notice");
+TEST_F(GameServicesScreensTest, EachFirstCompletionShowsItsNoticeInTurn) {
+    Report("a.first", 50.0);
+    EXPECT_EQ(Shown(), "") << "progress alone shows nothing";
+    Report("a.first", 100.0);
+    Report("a.second", 100.0);
+    Report("a.first", 100.0);  // already complete: no second notice
+    engine::GameObject* notice = e->Find("Game Services Notice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->activeSelf());
-    EXPECT_EQ(screens.noticeShown(), "a.first");
+    EXPECT_EQ(Shown(), "a.first");
     EXPECT_EQ(Text(notice, "Title"), "GameServices/Achievement Unlocked") << "no texts: the term";
     EXPECT_EQ(Text(notice, "Name"), "a.first");
 
-    runReal(platform::GameServicesScreens::kNoticeSeconds + 0.2);
-    EXPECT_EQ(screens.noticeShown(), "a.second");
+    RunReal(platform::GameServicesScreens::kNoticeSeconds + 0.2);
+    EXPECT_EQ(Shown(), "a.second");
     EXPECT_EQ(Text(notice, "Name"), "a.second");
-    runReal(platform::GameServicesScreens::kNoticeSeconds + 0.2);
-    EXPECT_EQ(screens.noticeShown(), "");
+    RunReal(platform::GameServicesScreens::kNoticeSeconds + 0.2);
+    EXPECT_EQ(Shown(), "");
     EXPECT_FALSE(notice->activeSelf());
 
     // A later completion reuses the strip; a full-screen ad opening over it sends it away.
     bool adOpen = false;
     s->screens().SetNoticeHold([&adOpen] { return adOpen; });
-    report("a.third", 100.0);
-    EXPECT_EQ(e.Find("Game Services Notice"), notice);
+    Report("a.third", 100.0);
+    EXPECT_EQ(e->Find("Game Services Notice"), notice);
     EXPECT_TRUE(notice->activeSelf());
     EXPECT_EQ(Text(notice, "Name"), "a.third");
     adOpen = true;
-    runReal(0.3);
+    RunReal(0.3);
     EXPECT_FALSE(notice->activeSelf()) << "nothing covers the ad's close button";
-    EXPECT_EQ(screens.noticeShown(), "");
+    EXPECT_EQ(Shown(), "");
 }
 
 // Completions while an ad is open wait for it to close, then show in full.
-TEST(GameServicesScreensTest, NoticesWaitForAFullScreenAdToClose) {
-    platform::test::TempDir dir;
-    engine::EngineConfig config;
-    config.assetsRoot = QB_TEST_ASSETS_DIR;
-    engine::Engine e(config);
-    platform::SqliteGameServicesOptions o;
-    o.databasePath = dir.File("GameServices.sqlite");
-    std::string error;
-    auto s = platform::SqliteGameServices::Open(e, o, nullptr, &error);
-    ASSERT_NE(s, nullptr) << error;
-    s->Authenticate({});
-    e.TickHeadless();
+TEST_F(GameServicesScreensTest, NoticesWaitForAFullScreenAdToClose) {
     bool adOpen = true;
     s->screens().SetNoticeHold([&adOpen] { return adOpen; });
-    platform::Achievement a{"a.first"};
-    a.percentComplete = 100.0;
-    s->ReportAchievement(a, {});
-    for (int i = 0; i < 100; ++i)
-        e.Tick(0.05);
-    EXPECT_EQ(s->screens().noticeShown(), "") << "held while the ad is open";
+    Report("a.first", 100.0);
+    RunReal(5.0);
+    EXPECT_EQ(Shown(), "") << "held while the ad is open";
     adOpen = false;
-    e.Tick(0.15);
-    EXPECT_EQ(s->screens().noticeShown(), "a.first");
-    for (int i = 0; i < 50; ++i)
-        e.Tick(0.05);
-    EXPECT_EQ(s->screens().noticeShown(), "a.first") << "shown its full time after the wait";
-    for (int i = 0; i < 20; ++i)
-        e.Tick(0.05);
-    EXPECT_EQ(s->screens().noticeShown(), "") << "gone after its seconds";
+    RunReal(0.15);
+    EXPECT_EQ(Shown(), "a.first");
+    RunReal(2.5);
+    EXPECT_EQ(Shown(), "a.first") << "shown its full time after the wait";
+    RunReal(1.0);
+    EXPECT_EQ(Shown(), "") << "gone after its seconds";
 }
 
 }  // namespace
